@@ -127,50 +127,20 @@ void PrinterTable::deletePrinters() {
     for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
         const QSqlRecord record = model->record(index.row());
         const qlonglong key = record.value(0).toLongLong();
-        if (record.value(0).isNull() || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        if (record.value(0).isNull() || std::find(keys.begin(), keys.end(), key) != keys.end())
+            continue;
         keys.push_back(key);
         names.push_back(record.value(1).toString() + QLatin1Char(' ') + record.value(2).toString());
     }
     if (keys.empty()) return;
     QSqlDatabase db = model->database();
-    const QString title = QStringLiteral("Deletion confirmation");
     bool removed = false;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        int projects = 0;
-        if (!PrinterCascade::countProjects(db, keys[i], projects)) {
-            WriteTransaction::showFailure(this, title, tr("Cannot delete the printer"),
-                                          DAOSchema::failureCause(DAOLog::lastFailure()));
-            continue;
-        }
-        if (projects > 0) {
-            QMessageBox::warning(this, title,
-                                 tr("The printer %1 cannot be deleted: %2 project(s) use it or its profiles.")
-                                     .arg(names[i])
-                                     .arg(projects),
-                                 QMessageBox::Ok);
-            continue;
-        }
-        // the rows go inside the transaction first, so the question lists exactly what went;
-        // No takes all of it back
-        WriteTransaction write(db, this, title, tr("Cannot delete the printer"));
-        if (!write.started()) break;
-        PrinterCascade cascade;
-        if (!PrinterCascade::remove(db, keys[i], cascade)) {
-            write.rollback();
-            write.showFailure();
-            continue;
-        }
-        if (QMessageBox::question(this, title,
-                                  QStringLiteral("Really delete?") + QStringLiteral("\n\n") +
-                                      cascade.listing(names[i]),
-                                  QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::NoButton) != QMessageBox::Yes) {
-            write.rollback();
-            continue;
-        }
-        if (write.commit()) removed = true;
-    }
-    if (!model->select()) TableFrame::trace(QStringLiteral("deletePrinters ") + model->lastError().text());
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (PrinterCascade::confirmAndRemove(this, db, PrinterCascade::Owner::Printer, keys[i],
+                                             names[i]))
+            removed = true;
+    if (!model->select())
+        TableFrame::trace(QStringLiteral("deletePrinters ") + model->lastError().text());
     TableFrame::hideColumns(this, printerSpec());
     if (removed) announceChange();
     announceChoice();
@@ -379,16 +349,23 @@ void PrinterTable::editEntry() {
 
 QLineEdit* PrinterTable::firstNonNumber() {
     Ui_printerConfDialog& form = *editForm;
-    std::vector<QLineEdit*> required{form.maxExtruderTemperature, form.minLayerHeight,
-                                     form.minLayerIncrement, form.volumeX, form.volumeY,
-                                     form.volumeZ, form.gridX, form.gridY, form.offsetX,
-                                     form.offsetY, form.offsetZ};
+    std::vector<QLineEdit*> required{form.maxExtruderTemperature,
+                                     form.minLayerHeight,
+                                     form.minLayerIncrement,
+                                     form.volumeX,
+                                     form.volumeY,
+                                     form.volumeZ,
+                                     form.gridX,
+                                     form.gridY,
+                                     form.offsetX,
+                                     form.offsetY,
+                                     form.offsetZ};
     if (form.heatedBed->checkState() != Qt::Unchecked) required.push_back(form.maxBedTemperature);
     if (form.heatedChamber->checkState() != Qt::Unchecked)
         required.push_back(form.maxChamberTemperature);
     // empty means "not set" for these
-    for (QLineEdit* optional : {form.positionX, form.positionY, form.positionZ,
-                                form.homeDirectionX, form.homeDirectionY, form.homeDirectionZ})
+    for (QLineEdit* optional : {form.positionX, form.positionY, form.positionZ, form.homeDirectionX,
+                                form.homeDirectionY, form.homeDirectionZ})
         if (!optional->text().isEmpty()) required.push_back(optional);
     beginFieldCheck();
     for (QLineEdit* field : required) {
@@ -409,9 +386,10 @@ void PrinterTable::acceptedUI() {
         TableFrame::trace(
             QStringLiteral("acceptedUI printer %1 is no longer listed: not saved.").arg(editedPk_));
         if (editedPk_ >= 0)
-            QMessageBox::critical(this, tr("Printer"),
-                                  tr("This printer was deleted meanwhile: the changes are not saved."),
-                                  QMessageBox::Ok);
+            QMessageBox::critical(
+                this, tr("Printer"),
+                tr("This printer was deleted meanwhile: the changes are not saved."),
+                QMessageBox::Ok);
         return;
     }
     if (QLineEdit* field = firstNonNumber()) {

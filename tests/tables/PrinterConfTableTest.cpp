@@ -102,8 +102,9 @@ TEST_F(PrinterConfTableTest, ABundleAddedUnderANewPrinterIsStoredUnderIt) {
     QTest::mouseClick(printers->viewport(), Qt::LeftButton, Qt::NoModifier,
                       printers->visualRect(printers->model->index(row, 1)).center());
     choose(bundles, "Add New Entry");
-    const QString stored = QStringLiteral("SELECT FK_printercore FROM printerconf WHERE PK = "
-                                          "(SELECT MAX(PK) FROM printerconf)");
+    const QString stored = QStringLiteral(
+        "SELECT FK_printercore FROM printerconf WHERE PK = "
+        "(SELECT MAX(PK) FROM printerconf)");
     EXPECT_EQ(scalar(stored).toLongLong(), printer);
 
     // read again, as after a restart
@@ -204,8 +205,12 @@ TEST_F(PrinterConfTableTest, DeleteAsksOncePerRowAndRemovesEachConfirmedRecord) 
         ModalAnswerer answerer(c.answers);
         choose(&bundles, "Delete Entry");
         ASSERT_EQ(answerer.boxes.size(), c.questions);
-        for (const ModalAnswerer::Box& box : answerer.boxes)
-            EXPECT_EQ(box.title + "|" + box.text, "Deletion confirmation|Really delete?");
+        // each question lists what goes with its bundle
+        for (const ModalAnswerer::Box& box : answerer.boxes) {
+            EXPECT_EQ(box.title, "Deletion confirmation");
+            EXPECT_TRUE(box.text.startsWith("Really delete?\n\nWith the bundle b"))
+                << box.text.toStdString();
+        }
         // no emptied row stays in the view
         EXPECT_EQ(keysOf(bundles.model), c.left);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM printerconf WHERE FK_printercore = 1").toUInt(),
@@ -290,8 +295,7 @@ TEST_F(PrinterConfTableTest, SlicingProfilesOpenOneSlicerConfigurationTabPerCell
     choose(configurations, "Add New Entry");
     choose(configurations, "Import");
     choose(configurations, "Show Slicing Profiles");
-    EXPECT_EQ(capturedLog(),
-              "NewEntry selected\nSelected\nError\nSelected\nError\nSelected\n");
+    EXPECT_EQ(capturedLog(), "NewEntry selected\nSelected\nError\nSelected\nError\nSelected\n");
     EXPECT_EQ(keysOf(configurations->model).size(), 3u);
     EXPECT_EQ(
         scalar("SELECT Name || Description || typeof(FK_printerconf) || FK_printerconf || "
@@ -335,8 +339,7 @@ TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingT
     captureLog();
     choose(&filaments, "Add New Entry");
     choose(&extruders, "Add New Entry");
-    EXPECT_EQ(capturedLog(),
-              "NewEntry selected\nSelected\nNewEntry selected\nSelected\n");
+    EXPECT_EQ(capturedLog(), "NewEntry selected\nSelected\nNewEntry selected\nSelected\n");
     EXPECT_EQ(scalar("SELECT Name || Description FROM filamentcore WHERE PK > 7").toString(),
               "ChangeMeChangeMe");
     EXPECT_EQ(scalar("SELECT Name || Description || FK_printercore FROM extrudercore WHERE PK > 8")
@@ -370,8 +373,10 @@ TEST_F(PrinterConfTableTest, ARefusedRemovalKeepsTheRowAndIsNotTriedAgain) {
     {
         ModalAnswerer answerer({QMessageBox::Yes});
         choose(&bundles, "Delete Entry");
+        // refused while counting what would go, before any question: named with its cause
         EXPECT_EQ(texts(answerer.boxes),
-                  std::vector<QString>({"Deletion confirmation|Really delete?"}));
+                  std::vector<QString>(
+                      {"Deletion confirmation|Cannot delete the bundle: bundle in use."}));
     }
     EXPECT_EQ(keysOf(bundles.model), std::vector<qlonglong>({10, 11, 12}));
     // a later edit in the grid writes only itself
