@@ -8,25 +8,28 @@ namespace {
 
 const char* const kMarker = "resources.cfg";
 
-bool holdsResources(const QString& folder) {
-    return QFileInfo(QDir(folder).filePath(kMarker)).isFile();
-}
+bool holdsResources(const QString& folder) { return QFileInfo(QDir(folder).filePath(kMarker)).isFile(); }
 
 }  // namespace
 
-QString ResourcePaths::folder() {
+QString ResourcePaths::folder()
+{
     // not cached: the working directory may change (the tests change it per test)
     if (QCoreApplication::instance() != nullptr) {
         const QString exeDir = QCoreApplication::applicationDirPath();
-        if (holdsResources(exeDir)) return QDir::cleanPath(exeDir);
+        if (holdsResources(exeDir))
+            return QDir::cleanPath(exeDir);
         const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/quintrel3d"));
-        if (holdsResources(installed)) return installed;
+        if (holdsResources(installed))
+            return installed;
     }
     return QDir::cleanPath(QDir::currentPath());
 }
 
-QString ResourcePaths::file(const QString& name) {
-    if (QFileInfo(name).isAbsolute()) return name;
+QString ResourcePaths::file(const QString& name)
+{
+    if (QFileInfo(name).isAbsolute())
+        return name;
     return QDir(folder()).filePath(name);
 }
 

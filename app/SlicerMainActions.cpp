@@ -19,7 +19,8 @@
 #include "ui_MainWindow.h"
 #include "update/CheckForUpdate.h"
 
-void SlicerMain::createActions() {
+void SlicerMain::createActions()
+{
     connect(ui->actionExit, &QAction::triggered, this, &SlicerMain::FileExit);
     connect(ui->actionFileImport, &QAction::triggered, this, &SlicerMain::FileImport);
     connect(ui->actionImport_Models_keep_origin, &QAction::triggered, this,
@@ -76,12 +77,11 @@ void SlicerMain::createActions() {
         {ui->actionQuickSliceGPX, &SlicerMain::SlicerQuickSliceGPX},
         {ui->actionQuickSliceGCodePPR, &SlicerMain::SlicerQuickSliceGCodePPR},
     };
-    for (const auto& row : table) connect(row.action, &QAction::triggered, this, row.slot);
+    for (const auto& row : table)
+        connect(row.action, &QAction::triggered, this, row.slot);
 
-    connect(ui->actionSlicerImport, &QAction::triggered, projectDialog,
-            &ProjectDialog::importProject);
-    connect(ui->actionSlicerExport, &QAction::triggered, projectDialog,
-            &ProjectDialog::exportProject);
+    connect(ui->actionSlicerImport, &QAction::triggered, projectDialog, &ProjectDialog::importProject);
+    connect(ui->actionSlicerExport, &QAction::triggered, projectDialog, &ProjectDialog::exportProject);
 
     const struct {
         QAction* action;
@@ -103,7 +103,8 @@ void SlicerMain::createActions() {
         {ui->actionSupport, &SlicerMain::HelpSupport},
         {ui->actionCheckForUpdate, &SlicerMain::HelpCheckForUpdate},
     };
-    for (const auto& row : rest) connect(row.action, &QAction::triggered, this, row.slot);
+    for (const auto& row : rest)
+        connect(row.action, &QAction::triggered, this, row.slot);
 }
 
 void SlicerMain::FileExit() {
@@ -112,13 +113,15 @@ void SlicerMain::FileExit() {
     close();
 }
 
-void SlicerMain::setCurrentFile(const QString& fileName) {
+void SlicerMain::setCurrentFile(const QString& fileName)
+{
     currentFile = fileName;
     QSettings settings;
     QStringList files = settings.value("recentImportFilesList").toStringList();
     files.removeAll(fileName);
     files.prepend(fileName);
-    while (files.size() > 10) files.removeLast();
+    while (files.size() > 10)
+        files.removeLast();
     settings.setValue("recentImportFilesList", files);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (SlicerMain* window = qobject_cast<SlicerMain*>(widget))
@@ -126,7 +129,8 @@ void SlicerMain::setCurrentFile(const QString& fileName) {
     }
 }
 
-void SlicerMain::updateRecentFileActions() {
+void SlicerMain::updateRecentFileActions()
+{
     QSettings settings;
     const QStringList files = settings.value("recentImportFilesList").toStringList();
     const int n = qMin(files.size(), 10);
@@ -135,25 +139,29 @@ void SlicerMain::updateRecentFileActions() {
         recentFileActions[i]->setData(files[i]);
         recentFileActions[i]->setVisible(true);
     }
-    for (int i = n; i < 10; ++i) recentFileActions[i]->setVisible(false);
+    for (int i = n; i < 10; ++i)
+        recentFileActions[i]->setVisible(false);
 }
 
-void SlicerMain::createRecentFileMenu() {
-    for (QAction* action : recentFileActions) ui->menuImport_Recent_Files_2->addAction(action);
+void SlicerMain::createRecentFileMenu()
+{
+    for (QAction* action : recentFileActions)
+        ui->menuImport_Recent_Files_2->addAction(action);
     updateRecentFileActions();
 }
 
-void SlicerMain::openTargetFolder() {
+void SlicerMain::openTargetFolder()
+{
     if (openTargetPath->isChecked()) {
         // the saved files, one a line, all in one folder
-        const QString dir =
-            QFileInfo(path->toPlainText().section('\n', 0, 0)).absoluteDir().absolutePath();
+        const QString dir = QFileInfo(path->toPlainText().section('\n', 0, 0)).absoluteDir().absolutePath();
         QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
     }
     gcodeSavedDialog->hide();
 }
 
-void SlicerMain::SettingsPreferences() {
+void SlicerMain::SettingsPreferences()
+{
     preferencesDialog->loadPreferences();
     preferencesDialog->show();
     preferencesDialog->raise();

@@ -16,7 +16,8 @@
 #include "store/DebugLog.h"
 #include "app/SlicerMain.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // Botan hashes files and checks update signatures, no secret: without this it locks a
     // pool of 128 pages at its first object, one mlock each. Set before any Botan object.
     ::setenv("BOTAN_MLOCK_POOL_SIZE", "0", 0);
@@ -45,8 +46,7 @@ int main(int argc, char** argv) {
     }
 
     QTranslator* translator = new QTranslator();
-    translator->load("quintrel3D_" + QLocale::system().name(),
-                     ResourcePaths::file(QStringLiteral("translations")));
+    translator->load("quintrel3D_" + QLocale::system().name(), ResourcePaths::file(QStringLiteral("translations")));
     app->installTranslator(translator);
     QTranslator* qtTranslator = new QTranslator();
     qtTranslator->load("qt_" + QLocale::system().name(),
@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     delete qtTranslator;
     delete translator;
     delete app;
-    if (logFile) logging::removeSink(logFile.get());
+    if (logFile)
+        logging::removeSink(logFile.get());
     return result;
 }

@@ -6,17 +6,18 @@
 
 using dialogfieldchecks::NumberKind;
 
-BrimDialog::BrimDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+BrimDialog::BrimDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
     ui.setupUi(this);
     dialogfieldchecks::connectToSetModified(
-        this,
-        {ui.Distance, ui.Perimeters, ui.Slices, ui.AdditionalSlices, ui.ExtrusionWidth, ui.Debug});
+        this, {ui.Distance, ui.Perimeters, ui.Slices, ui.AdditionalSlices, ui.ExtrusionWidth, ui.Debug});
     error = false;
 }
 
 BrimDialog::~BrimDialog() = default;
 
-void BrimDialog::checkValues() {
+void BrimDialog::checkValues()
+{
     error = dialogfieldchecks::anyBadNumber({{ui.Distance, NumberKind::Decimal},
                                              {ui.Perimeters, NumberKind::Whole},
                                              {ui.Slices, NumberKind::Whole},
@@ -35,19 +36,23 @@ void BrimDialog::setModified() {
         emit modified();
 }
 
-void BrimDialog::showEvent(QShowEvent* event) {
+void BrimDialog::showEvent(QShowEvent* event)
+{
     shown_.take(this);
     QDialog::showEvent(event);
 }
 
-void BrimDialog::accept() {
+void BrimDialog::accept()
+{
     checkValues();
-    if (error) return;
+    if (error)
+        return;
     QDialog::accept();
     if (shown_.takeEdit()) emit modified();
 }
 
-void BrimDialog::reject() {
+void BrimDialog::reject()
+{
     shown_.restore();
     shown_.takeEdit();
     error = false;

@@ -17,7 +17,8 @@
 
 namespace dialogfieldchecks {
 
-void connectToSetModified(QObject* receiver, std::initializer_list<QWidget*> widgets) {
+void connectToSetModified(QObject* receiver, std::initializer_list<QWidget*> widgets)
+{
     for (QWidget* w : widgets) {
         if (qobject_cast<QLineEdit*>(w))
             QObject::connect(w, SIGNAL(textEdited(QString)), receiver, SLOT(setModified()));
@@ -33,7 +34,8 @@ constexpr int AcceptedTextRole = Qt::UserRole + 1;
 }  // namespace
 
 bool refuseNonFiniteCell(QTableWidgetItem* cell, const QString& fallback, const QString& title,
-                         const QString& message) {
+                         const QString& message)
+{
     QTableWidget* table = cell->tableWidget();
     const QSignalBlocker block(table);  // neither the memory nor the restore is an edit
     if (!readsNonFinite(cell->text())) {
@@ -42,25 +44,28 @@ bool refuseNonFiniteCell(QTableWidgetItem* cell, const QString& fallback, const 
     }
     const QVariant accepted = cell->data(AcceptedTextRole);
     cell->setText(accepted.isValid() ? accepted.toString() : fallback);
-    if (table == nullptr) return true;
+    if (table == nullptr)
+        return true;
     table->setCurrentItem(cell);
     // a box shown while the cell's editor commits would end the edit a second time
     QPointer<QTableWidget> guarded(table);
     const QString text =
-        message.isEmpty() ? QObject::tr("A number is expected, please correct  highlighted fields.")
-                          : message;
+        message.isEmpty() ? QObject::tr("A number is expected, please correct  highlighted fields.") : message;
     QTimer::singleShot(0, table, [guarded, title, text] {
-        if (guarded) QMessageBox::critical(guarded->window(), title, text);
+        if (guarded)
+            QMessageBox::critical(guarded->window(), title, text);
     });
     return true;
 }
 
-bool fitsInt32(double value) {
+bool fitsInt32(double value)
+{
     const double whole = std::trunc(value);  // false for NaN
     return whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max();
 }
 
-bool anyBadNumber(std::initializer_list<NumberField> fields) {
+bool anyBadNumber(std::initializer_list<NumberField> fields)
+{
     beginFieldCheck();
     bool any = false;
     for (const NumberField& f : fields) {
@@ -69,8 +74,8 @@ bool anyBadNumber(std::initializer_list<NumberField> fields) {
             checkIntField(f.field, failed);
         else
             checkDoubleField(f.field, failed);
-        if (!failed && f.kind == NumberKind::ScaledToInt32 &&
-            !fitsInt32(f.field->text().toDouble() * f.scale)) {
+        if (!failed && f.kind == NumberKind::ScaledToInt32
+            && !fitsInt32(f.field->text().toDouble() * f.scale)) {
             // a number, but its stored value would not fit: marked as a bad number is
             failed = true;
             f.field->selectAll();
@@ -85,12 +90,15 @@ void FormSnapshot::take(QWidget* form) {
     edited_ = false;
     texts_.clear();
     checks_.clear();
-    for (QLineEdit* e : form->findChildren<QLineEdit*>()) texts_.emplace_back(e, e->text());
+    for (QLineEdit* e : form->findChildren<QLineEdit*>())
+        texts_.emplace_back(e, e->text());
     for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
-        if (b->isCheckable()) checks_.emplace_back(b, b->isChecked());
+        if (b->isCheckable())
+            checks_.emplace_back(b, b->isChecked());
 }
 
-void FormSnapshot::restore() const {
+void FormSnapshot::restore() const
+{
     for (const auto& [edit, text] : texts_)
         if (edit != nullptr) {
             const QSignalBlocker block(edit.data());

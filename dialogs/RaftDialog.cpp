@@ -6,18 +6,20 @@
 
 using dialogfieldchecks::NumberKind;
 
-RaftDialog::RaftDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+RaftDialog::RaftDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
     ui.setupUi(this);
     dialogfieldchecks::connectToSetModified(
         this, {ui.Distance, ui.Perimeters, ui.ThickSliceLayerHeight, ui.ThickSlices,
-               ui.ThinSliceLayerHeight, ui.ThinSlices, ui.Slices, ui.AdditionalSlices,
-               ui.Separation, ui.Debug, ui.PerimeterMinimumLength, ui.PerimeterMinimumArea});
+               ui.ThinSliceLayerHeight, ui.ThinSlices, ui.Slices, ui.AdditionalSlices, ui.Separation,
+               ui.Debug, ui.PerimeterMinimumLength, ui.PerimeterMinimumArea});
     error = false;
 }
 
 RaftDialog::~RaftDialog() = default;
 
-void RaftDialog::checkValues() {
+void RaftDialog::checkValues()
+{
     error = dialogfieldchecks::anyBadNumber({{ui.Distance, NumberKind::Decimal},
                                              {ui.Perimeters, NumberKind::Whole},
                                              {ui.ThickSliceLayerHeight, NumberKind::Decimal},
@@ -42,19 +44,23 @@ void RaftDialog::setModified() {
         emit modified();
 }
 
-void RaftDialog::showEvent(QShowEvent* event) {
+void RaftDialog::showEvent(QShowEvent* event)
+{
     shown_.take(this);
     QDialog::showEvent(event);
 }
 
-void RaftDialog::accept() {
+void RaftDialog::accept()
+{
     checkValues();
-    if (error) return;
+    if (error)
+        return;
     QDialog::accept();
     if (shown_.takeEdit()) emit modified();
 }
 
-void RaftDialog::reject() {
+void RaftDialog::reject()
+{
     shown_.restore();
     shown_.takeEdit();
     error = false;

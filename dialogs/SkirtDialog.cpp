@@ -6,7 +6,8 @@
 
 using dialogfieldchecks::NumberKind;
 
-SkirtDialog::SkirtDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+SkirtDialog::SkirtDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
     ui.setupUi(this);
     dialogfieldchecks::connectToSetModified(
         this, {ui.Distance, ui.Perimeters, ui.Slices, ui.AdditionalSlices, ui.Simplification,
@@ -16,7 +17,8 @@ SkirtDialog::SkirtDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(paren
 
 SkirtDialog::~SkirtDialog() = default;
 
-void SkirtDialog::checkValues() {
+void SkirtDialog::checkValues()
+{
     error = dialogfieldchecks::anyBadNumber({{ui.Distance, NumberKind::Decimal},
                                              {ui.Perimeters, NumberKind::Whole},
                                              {ui.Slices, NumberKind::Whole},
@@ -37,19 +39,23 @@ void SkirtDialog::setModified() {
         emit modified();
 }
 
-void SkirtDialog::showEvent(QShowEvent* event) {
+void SkirtDialog::showEvent(QShowEvent* event)
+{
     shown_.take(this);
     QDialog::showEvent(event);
 }
 
-void SkirtDialog::accept() {
+void SkirtDialog::accept()
+{
     checkValues();
-    if (error) return;
+    if (error)
+        return;
     QDialog::accept();
     if (shown_.takeEdit()) emit modified();
 }
 
-void SkirtDialog::reject() {
+void SkirtDialog::reject()
+{
     shown_.restore();
     shown_.takeEdit();
     error = false;

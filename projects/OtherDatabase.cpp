@@ -19,19 +19,19 @@ QString translated(const char* text) { return QCoreApplication::translate("Other
 
 }  // namespace
 
-bool OtherDatabase::open(QWidget* parent, const QString& title, const QString& fileName) {
+bool OtherDatabase::open(QWidget* parent, const QString& title, const QString& fileName)
+{
     db_.setDatabaseName(fileName);
-    if (db_.open()) return true;
-    QMessageBox::critical(parent, title, translated("Problem opening the DB file"),
+    if (db_.open())
+        return true;
+    QMessageBox::critical(parent, title, translated("Problem opening the DB file"), QMessageBox::Ok);
+    QMessageBox::critical(parent, title, db_.lastError().databaseText() + QLatin1Char(' ') + db_.lastError().driverText(),
                           QMessageBox::Ok);
-    QMessageBox::critical(
-        parent, title,
-        db_.lastError().databaseText() + QLatin1Char(' ') + db_.lastError().driverText(),
-        QMessageBox::Ok);
     return false;
 }
 
-QString templateDatabaseName(const PreferencesDialog* preferences) {
+QString templateDatabaseName(const PreferencesDialog* preferences)
+{
     QString name;
     if (preferences != nullptr && preferences->ui != nullptr)
         name = preferences->ui->templateDatabase->text();
@@ -41,12 +41,13 @@ QString templateDatabaseName(const PreferencesDialog* preferences) {
     return name;
 }
 
-int prepareExportFile(QWidget* parent, const QString& title, const QString& fileName,
-                      const QString& templateName) {
-    if (QFileInfo::exists(fileName)) return 1;
+int prepareExportFile(QWidget* parent, const QString& title, const QString& fileName, const QString& templateName)
+{
+    if (QFileInfo::exists(fileName))
+        return 1;
     if (QMessageBox::question(parent, title, translated("Do you want to create a new empty DB ?"),
-                              QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::Yes) != QMessageBox::Yes)
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        != QMessageBox::Yes)
         return 0;
     // a failed copy leaves no file behind, into which a retry would export
     const QString failed = StartupDatabase::copyToNewFile(templateName, fileName);

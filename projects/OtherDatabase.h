@@ -11,14 +11,17 @@ class QWidget;
 // closed and removed from Qt's registry when this object goes.
 class OtherDatabase {
 public:
-    explicit OtherDatabase(const QString& baseName) {
+    explicit OtherDatabase(const QString& baseName)
+    {
         name_ = baseName;
         for (int n = 1; QSqlDatabase::contains(name_); ++n)
             name_ = baseName + QLatin1Char(' ') + QString::number(n);
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     }
-    ~OtherDatabase() {
-        if (db_.isOpen()) db_.close();
+    ~OtherDatabase()
+    {
+        if (db_.isOpen())
+            db_.close();
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
     }

@@ -113,13 +113,16 @@ const ProjectLink kProjectLinks[] = {
 };
 
 // Tables the owner columns do not make part of the printer.
-bool keptTable(const QString& table) {
+bool keptTable(const QString& table)
+{
     return table.compare(QLatin1String("slicerproject"), Qt::CaseInsensitive) == 0;
 }
 
-bool tableHasColumn(QSqlDatabase& db, const QString& table, const char* column) {
+bool tableHasColumn(QSqlDatabase& db, const QString& table, const char* column)
+{
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) return false;
+    if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+        return false;
     while (q.next())
         if (q.value(1).toString().compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
             return true;
@@ -127,16 +130,18 @@ bool tableHasColumn(QSqlDatabase& db, const QString& table, const char* column) 
 }
 
 // Every table with the owner column, named as the file names it.
-QStringList tablesWith(QSqlDatabase& db, const char* column) {
+QStringList tablesWith(QSqlDatabase& db, const char* column)
+{
     QStringList found;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
         return found;
     QStringList all;
-    while (q.next()) all << q.value(0).toString();
+    while (q.next())
+        all << q.value(0).toString();
     for (const QString& table : all)
-        if (!keptTable(table) && tableHasColumn(db, table, column)) found << table;
+        if (!keptTable(table) && tableHasColumn(db, table, column))
+            found << table;
     return found;
 }
 

@@ -127,8 +127,7 @@ void PrinterTable::deletePrinters() {
     for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
         const QSqlRecord record = model->record(index.row());
         const qlonglong key = record.value(0).toLongLong();
-        if (record.value(0).isNull() || std::find(keys.begin(), keys.end(), key) != keys.end())
-            continue;
+        if (record.value(0).isNull() || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
         keys.push_back(key);
         names.push_back(record.value(1).toString() + QLatin1Char(' ') + record.value(2).toString());
     }
@@ -349,23 +348,16 @@ void PrinterTable::editEntry() {
 
 QLineEdit* PrinterTable::firstNonNumber() {
     Ui_printerConfDialog& form = *editForm;
-    std::vector<QLineEdit*> required{form.maxExtruderTemperature,
-                                     form.minLayerHeight,
-                                     form.minLayerIncrement,
-                                     form.volumeX,
-                                     form.volumeY,
-                                     form.volumeZ,
-                                     form.gridX,
-                                     form.gridY,
-                                     form.offsetX,
-                                     form.offsetY,
-                                     form.offsetZ};
+    std::vector<QLineEdit*> required{form.maxExtruderTemperature, form.minLayerHeight,
+                                     form.minLayerIncrement, form.volumeX, form.volumeY,
+                                     form.volumeZ, form.gridX, form.gridY, form.offsetX,
+                                     form.offsetY, form.offsetZ};
     if (form.heatedBed->checkState() != Qt::Unchecked) required.push_back(form.maxBedTemperature);
     if (form.heatedChamber->checkState() != Qt::Unchecked)
         required.push_back(form.maxChamberTemperature);
     // empty means "not set" for these
-    for (QLineEdit* optional : {form.positionX, form.positionY, form.positionZ, form.homeDirectionX,
-                                form.homeDirectionY, form.homeDirectionZ})
+    for (QLineEdit* optional : {form.positionX, form.positionY, form.positionZ,
+                                form.homeDirectionX, form.homeDirectionY, form.homeDirectionZ})
         if (!optional->text().isEmpty()) required.push_back(optional);
     beginFieldCheck();
     for (QLineEdit* field : required) {
@@ -386,10 +378,9 @@ void PrinterTable::acceptedUI() {
         TableFrame::trace(
             QStringLiteral("acceptedUI printer %1 is no longer listed: not saved.").arg(editedPk_));
         if (editedPk_ >= 0)
-            QMessageBox::critical(
-                this, tr("Printer"),
-                tr("This printer was deleted meanwhile: the changes are not saved."),
-                QMessageBox::Ok);
+            QMessageBox::critical(this, tr("Printer"),
+                                  tr("This printer was deleted meanwhile: the changes are not saved."),
+                                  QMessageBox::Ok);
         return;
     }
     if (QLineEdit* field = firstNonNumber()) {

@@ -45,7 +45,8 @@ struct Adhesion {
 };
 
 template <class D>
-Adhesion make(const QString& kind, QWidget* parent) {
+Adhesion make(const QString& kind, QWidget* parent)
+{
     auto* d = new D(parent, Qt::WindowFlags());
     Adhesion a;
     a.kind = kind;
@@ -56,62 +57,58 @@ Adhesion make(const QString& kind, QWidget* parent) {
     return a;
 }
 
-Adhesion make(const QString& kind, QWidget* parent) {
-    if (kind == "Brim") return make<BrimDialog>(kind, parent);
-    if (kind == "Skirt") return make<SkirtDialog>(kind, parent);
+Adhesion make(const QString& kind, QWidget* parent)
+{
+    if (kind == "Brim")
+        return make<BrimDialog>(kind, parent);
+    if (kind == "Skirt")
+        return make<SkirtDialog>(kind, parent);
     return make<RaftDialog>(kind, parent);
 }
 
 const QStringList kKinds = {"Brim", "Skirt", "Raft"};
 
 // The numeric fields in check order; true for a whole-number field.
-std::vector<std::pair<QString, bool>> numberFields(const QString& kind) {
+std::vector<std::pair<QString, bool>> numberFields(const QString& kind)
+{
     if (kind == "Brim")
-        return {{"Distance", false},
-                {"Perimeters", true},
-                {"Slices", true},
-                {"AdditionalSlices", true},
-                {"ExtrusionWidth", false}};
+        return {{"Distance", false}, {"Perimeters", true}, {"Slices", true},
+                {"AdditionalSlices", true}, {"ExtrusionWidth", false}};
     if (kind == "Skirt")
-        return {{"Distance", false},
-                {"Perimeters", true},
-                {"Slices", true},
-                {"AdditionalSlices", true},
-                {"SimplificationDistance", false},
-                {"PolygonMinimumLength", false},
-                {"ExtrusionWidth", false}};
-    return {{"Distance", false},
-            {"Perimeters", true},
-            {"ThickSliceLayerHeight", false},
-            {"ThickSlices", true},
-            {"ThinSliceLayerHeight", false},
-            {"ThinSlices", true},
-            {"Slices", true},
-            {"AdditionalSlices", true},
-            {"Separation", false},
-            {"PerimeterMinimumLength", false},
-            {"PerimeterMinimumArea", false}};
+        return {{"Distance", false}, {"Perimeters", true}, {"Slices", true},
+                {"AdditionalSlices", true}, {"SimplificationDistance", false},
+                {"PolygonMinimumLength", false}, {"ExtrusionWidth", false}};
+    return {{"Distance", false}, {"Perimeters", true}, {"ThickSliceLayerHeight", false},
+            {"ThickSlices", true}, {"ThinSliceLayerHeight", false}, {"ThinSlices", true},
+            {"Slices", true}, {"AdditionalSlices", true}, {"Separation", false},
+            {"PerimeterMinimumLength", false}, {"PerimeterMinimumArea", false}};
 }
 
-QStringList checkBoxes(const QString& kind) {
+QStringList checkBoxes(const QString& kind)
+{
     return kind == "Skirt" ? QStringList{"Simplification", "Debug"} : QStringList{"Debug"};
 }
 
 // "{text}" for a one-paragraph rich-text tooltip, "{!raw}" for any other, "" for none.
-QString tip(const QWidget* w) {
+QString tip(const QWidget* w)
+{
     const QString t = w->toolTip();
-    if (t.isEmpty()) return QString();
+    if (t.isEmpty())
+        return QString();
     const QString head = "<html><head/><body><p>", tail = "</p></body></html>";
-    if (!t.startsWith(head) || !t.endsWith(tail)) return "{!" + t + "}";
+    if (!t.startsWith(head) || !t.endsWith(tail))
+        return "{!" + t + "}";
     return "{" + t.mid(head.size(), t.size() - head.size() - tail.size()) + "}";
 }
 
-QString render(const QWidget* w) {
-    if (w == nullptr) return "-";
-    if (auto* l = qobject_cast<const QLabel*>(w)) return l->objectName() + ":" + l->text() + tip(l);
+QString render(const QWidget* w)
+{
+    if (w == nullptr)
+        return "-";
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->objectName() + ":" + l->text() + tip(l);
     if (auto* b = qobject_cast<const QCheckBox*>(w))
-        return b->objectName() + "[" + b->text() + (b->isChecked() ? ",checked" : "") + "]" +
-               tip(b);
+        return b->objectName() + "[" + b->text() + (b->isChecked() ? ",checked" : "") + "]" + tip(b);
     if (auto* e = qobject_cast<const QLineEdit*>(w))
         return e->objectName() + "=" + e->text() + tip(e);
     return "?" + w->objectName();
@@ -125,13 +122,13 @@ protected:
     QWidget owner;
 };
 
-TEST_F(AdhesionDialogsTest, FormsHoldTheirRowsTextsAndTooltips) {
+TEST_F(AdhesionDialogsTest, FormsHoldTheirRowsTextsAndTooltips)
+{
     const QString offset = "The offset distance from parts.";
     const QString debug = "Debug[Debug]{Enable debug mode for development purpose} | -";
     const QString filter = "Used as a filter to get rid of too small polygons.";
-    const QString thickThin =
-        "The raft is decomposed a succession of &quot;thick&quot; layers followed by a "
-        "&quot;thin&quot; layers. ";
+    const QString thickThin = "The raft is decomposed a succession of &quot;thick&quot; layers followed by a "
+                              "&quot;thin&quot; layers. ";
     auto both = [](const QString& label, const QString& field, const QString& text) {
         return label + "{" + text + "} | " + field + "{" + text + "}";
     };
@@ -140,18 +137,14 @@ TEST_F(AdhesionDialogsTest, FormsHoldTheirRowsTextsAndTooltips) {
         QStringList rows;
     };
     const std::vector<Form> forms = {
-        {"Brim",
-         "dialogBrim",
-         "Brim Parameters",
+        {"Brim", "dialogBrim", "Brim Parameters",
          {both("label:Distance (mm):", "Distance=0.5", offset),
           "label_2:Perimeters:{The number of perimeters of the brim.} | Perimeters=10",
           both("label_3:Slices:", "Slices=1", "The number of slices the brim will be."),
           both("label_4:Additional Slices:", "AdditionalSlices=5",
                "Additional slices, deprecated use, it will add more slices."),
           both("label_5:Extrusion Width:", "ExtrusionWidth=.4", "Extrusion width used."), debug}},
-        {"Skirt",
-         "dialogSkirt",
-         "Skirt Parameters",
+        {"Skirt", "dialogSkirt", "Skirt Parameters",
          {both("label:Distance (mm):", "Distance=5", offset),
           both("label_2:Perimeters:", "Perimeters=2", "The number of perimeters of the skirt."),
           both("label_3:Slices:", "Slices=1", "The number of slices the skirt will be."),
@@ -161,23 +154,19 @@ TEST_F(AdhesionDialogsTest, FormsHoldTheirRowsTextsAndTooltips) {
                "Distance to simply polygons when Polygon Simplification is enabled"),
           both("label_6:Polygon Minimum Length:", "PolygonMinimumLength=10", filter),
           both("label_7:Extrusion Width:", "ExtrusionWidth=.4", "Extrusion width used."), debug}},
-        {"Raft",
-         "dialogRaft",
-         "Raft Parameters",
+        {"Raft", "dialogRaft", "Raft Parameters",
          {both("label:Distance (mm):", "Distance=5",
                offset + " If you have some warping issues, you should increase this value and/or "
                         "increase the number of layers."),
-          both("label_3:Perimeters:", "Perimeters=1",
-               "The optional number of perimeters of the raft."),
+          both("label_3:Perimeters:", "Perimeters=1", "The optional number of perimeters of the raft."),
           both("label_9:Thick Slice Layer Height:", "ThickSliceLayerHeight=0.2",
                thickThin + "In general, the layer height is higher for this one to compensate for "
                            "levelling issues at the bed."),
           both("label_4:Thick Slices:", "ThickSlices=1", "The number of thick slices of the raft."),
           both("label_10:Thin Slice Layer Height:", "ThinSliceLayerHeight=0.1",
-               thickThin +
-                   "In general, the layer height is equal or smaller for this one because thick "
-                   "layers have compensated for bed levelling issues. This one is used as "
-                   "interface layer(s) to tune the surface finish under the parts."),
+               thickThin + "In general, the layer height is equal or smaller for this one because thick "
+                           "layers have compensated for bed levelling issues. This one is used as "
+                           "interface layer(s) to tune the surface finish under the parts."),
           both("label_11:Thin Slices:", "ThinSlices=1", "The number of thin slices of the raft."),
           both("label_12:Slices:", "Slices=5",
                "The number of slices from the parts taken in consideration to build the raft."),
@@ -205,8 +194,7 @@ TEST_F(AdhesionDialogsTest, FormsHoldTheirRowsTextsAndTooltips) {
                 QLayoutItem* item = form->itemAt(r, role);
                 return item != nullptr ? item->widget() : nullptr;
             };
-            rows << render(widget(QFormLayout::LabelRole)) + " | " +
-                        render(widget(QFormLayout::FieldRole));
+            rows << render(widget(QFormLayout::LabelRole)) + " | " + render(widget(QFormLayout::FieldRole));
         }
         EXPECT_EQ(rows.join("\n").toStdString(), f.rows.join("\n").toStdString());
         ASSERT_NE(a.buttons(), nullptr);
@@ -219,15 +207,15 @@ TEST_F(AdhesionDialogsTest, FormsHoldTheirRowsTextsAndTooltips) {
     }
 }
 
-TEST_F(AdhesionDialogsTest, DeclareTheirSignalAndSlotsInOrder) {
+TEST_F(AdhesionDialogsTest, DeclareTheirSignalAndSlotsInOrder)
+{
     for (const QString& kind : kKinds) {
         const Adhesion a = make(kind, &owner);
         const QMetaObject* meta = a.dialog->metaObject();
         QStringList methods;
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
             methods << QString::fromLatin1(meta->method(i).methodSignature());
-        EXPECT_EQ(methods, QStringList({"modified()", "checkValues()", "setModified()"}))
-            << kind.toStdString();
+        EXPECT_EQ(methods, QStringList({"modified()", "checkValues()", "setModified()"})) << kind.toStdString();
         EXPECT_EQ(meta->method(meta->methodOffset()).methodType(), QMetaMethod::Signal);
     }
 }
@@ -240,7 +228,8 @@ struct CheckCase {
     const char* focused;  // the field left with the focus, when failing
 };
 
-TEST_F(AdhesionDialogsTest, OkChecksTheNumbersOfEveryField) {
+TEST_F(AdhesionDialogsTest, OkChecksTheNumbersOfEveryField)
+{
     const std::vector<CheckCase> cases = {
         {"untouched brim", "Brim", {}, false, nullptr},
         {"untouched skirt", "Skirt", {}, false, nullptr},
@@ -251,16 +240,9 @@ TEST_F(AdhesionDialogsTest, OkChecksTheNumbersOfEveryField) {
         {"a decimal comma", "Skirt", {{"Distance", "0,5"}}, true, "Distance"},
         {"blanks around a decimal", "Skirt", {{"Distance", " 0.5 "}}, false, nullptr},
         {"blanks around a count", "Skirt", {{"Slices", " 3 "}}, false, nullptr},
-        {"an empty layer height",
-         "Raft",
-         {{"ThinSliceLayerHeight", ""}},
-         true,
-         "ThinSliceLayerHeight"},
-        {"zero and negative values",
-         "Raft",
-         {{"Distance", "0"}, {"ThinSlices", "-2"}, {"Separation", "-0.1"}},
-         false,
-         nullptr},
+        {"an empty layer height", "Raft", {{"ThinSliceLayerHeight", ""}}, true, "ThinSliceLayerHeight"},
+        {"zero and negative values", "Raft", {{"Distance", "0"}, {"ThinSlices", "-2"}, {"Separation", "-0.1"}},
+         false, nullptr},
         // set in the opposite order: the focus follows the check order, not the typing
         {"two bad fields", "Raft", {{"Separation", "x"}, {"Perimeters", "y"}}, true, "Separation"},
         {"not a number", "Skirt", {{"PolygonMinimumLength", "nan"}}, true, "PolygonMinimumLength"},
@@ -268,11 +250,11 @@ TEST_F(AdhesionDialogsTest, OkChecksTheNumbersOfEveryField) {
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
         const Adhesion a = make(c.kind, &owner);
-        for (const auto& [name, text] : c.texts) a.field(name)->setText(text);
+        for (const auto& [name, text] : c.texts)
+            a.field(name)->setText(text);
         // an owner's handler of the same button, connected after construction
         std::vector<bool> seenByOwner;
-        QObject::connect(a.buttons(), &QDialogButtonBox::accepted,
-                         [&] { seenByOwner.push_back(a.error()); });
+        QObject::connect(a.buttons(), &QDialogButtonBox::accepted, [&] { seenByOwner.push_back(a.error()); });
         BoxShowWatch watch(a.dialog.get());
         ModalAnswerer answerer;
         a.dialog->show();
@@ -283,12 +265,12 @@ TEST_F(AdhesionDialogsTest, OkChecksTheNumbersOfEveryField) {
         EXPECT_EQ(a.error(), c.fails);
         EXPECT_EQ(seenByOwner, std::vector<bool>{c.fails});
         ASSERT_EQ(answerer.boxes.size(), c.fails ? 1u : 0u);
-        if (!c.fails) continue;
+        if (!c.fails)
+            continue;
         EXPECT_EQ(answerer.boxes[0].title, QString(c.kind) + " Dialog");
         EXPECT_EQ(answerer.boxes[0].text, kMessage);
         EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
-        EXPECT_EQ(watch.watchedVisible,
-                  std::vector<bool>{true});  // the box shows over the open dialog
+        EXPECT_EQ(watch.watchedVisible, std::vector<bool>{true});  // the box shows over the open dialog
         QLineEdit* focused = a.field(c.focused);
         EXPECT_EQ(a.dialog->focusWidget(), focused);
         EXPECT_EQ(focused->selectedText(), focused->text());
@@ -296,7 +278,8 @@ TEST_F(AdhesionDialogsTest, OkChecksTheNumbersOfEveryField) {
             EXPECT_EQ(a.field(name)->selectedText(), QString(text));
 
         // corrected: the next run passes
-        for (const auto& [name, text] : c.texts) a.field(name)->setText("1");
+        for (const auto& [name, text] : c.texts)
+            a.field(name)->setText("1");
         a.press(QDialogButtonBox::Ok);
         EXPECT_FALSE(a.error());
         EXPECT_FALSE(a.dialog->isVisible());
@@ -304,7 +287,8 @@ TEST_F(AdhesionDialogsTest, OkChecksTheNumbersOfEveryField) {
     }
 }
 
-TEST_F(AdhesionDialogsTest, MessagesAreTranslatedInTheDialogsOwnContexts) {
+TEST_F(AdhesionDialogsTest, MessagesAreTranslatedInTheDialogsOwnContexts)
+{
     for (const QString& kind : kKinds) {
         const Adhesion a = make(kind, &owner);
         formtesttools::RecordingTranslator recorder;
@@ -317,13 +301,13 @@ TEST_F(AdhesionDialogsTest, MessagesAreTranslatedInTheDialogsOwnContexts) {
         QCoreApplication::removeTranslator(&recorder);
         const QString context = kind + "Dialog";
         using Asked = std::pair<QString, QString>;
-        EXPECT_EQ(recorder.asked.count(Asked{context, kind + " Dialog"}), 1u)
-            << context.toStdString();
+        EXPECT_EQ(recorder.asked.count(Asked{context, kind + " Dialog"}), 1u) << context.toStdString();
         EXPECT_EQ(recorder.asked.count(Asked{context, kMessage}), 1u) << context.toStdString();
     }
 }
 
-TEST_F(AdhesionDialogsTest, EachFieldIsTestedAsWholeOrDecimal) {
+TEST_F(AdhesionDialogsTest, EachFieldIsTestedAsWholeOrDecimal)
+{
     for (const QString& kind : kKinds) {
         for (const auto& [name, whole] : numberFields(kind)) {
             SCOPED_TRACE((kind + " " + name).toStdString());
@@ -341,7 +325,8 @@ TEST_F(AdhesionDialogsTest, EachFieldIsTestedAsWholeOrDecimal) {
     }
 }
 
-TEST_F(AdhesionDialogsTest, EveryUserEditEmitsModifiedOnce) {
+TEST_F(AdhesionDialogsTest, EveryUserEditEmitsModifiedOnce)
+{
     for (const QString& kind : kKinds) {
         const Adhesion a = make(kind, &owner);
         for (const auto& [name, whole] : numberFields(kind)) {
@@ -409,7 +394,8 @@ TEST_F(AdhesionDialogsTest, CancelDiscardsTheEditsSilently) {
     }
 }
 
-TEST_F(AdhesionDialogsTest, PicturesAreNotBlank) {
+TEST_F(AdhesionDialogsTest, PicturesAreNotBlank)
+{
     for (const QString& kind : kKinds) {
         SCOPED_TRACE(kind.toStdString());
         const Adhesion a = make(kind, &owner);

@@ -102,9 +102,8 @@ TEST_F(PrinterConfTableTest, ABundleAddedUnderANewPrinterIsStoredUnderIt) {
     QTest::mouseClick(printers->viewport(), Qt::LeftButton, Qt::NoModifier,
                       printers->visualRect(printers->model->index(row, 1)).center());
     choose(bundles, "Add New Entry");
-    const QString stored = QStringLiteral(
-        "SELECT FK_printercore FROM printerconf WHERE PK = "
-        "(SELECT MAX(PK) FROM printerconf)");
+    const QString stored = QStringLiteral("SELECT FK_printercore FROM printerconf WHERE PK = "
+                                          "(SELECT MAX(PK) FROM printerconf)");
     EXPECT_EQ(scalar(stored).toLongLong(), printer);
 
     // read again, as after a restart
@@ -295,7 +294,8 @@ TEST_F(PrinterConfTableTest, SlicingProfilesOpenOneSlicerConfigurationTabPerCell
     choose(configurations, "Add New Entry");
     choose(configurations, "Import");
     choose(configurations, "Show Slicing Profiles");
-    EXPECT_EQ(capturedLog(), "NewEntry selected\nSelected\nError\nSelected\nError\nSelected\n");
+    EXPECT_EQ(capturedLog(),
+              "NewEntry selected\nSelected\nError\nSelected\nError\nSelected\n");
     EXPECT_EQ(keysOf(configurations->model).size(), 3u);
     EXPECT_EQ(
         scalar("SELECT Name || Description || typeof(FK_printerconf) || FK_printerconf || "
@@ -339,7 +339,8 @@ TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingT
     captureLog();
     choose(&filaments, "Add New Entry");
     choose(&extruders, "Add New Entry");
-    EXPECT_EQ(capturedLog(), "NewEntry selected\nSelected\nNewEntry selected\nSelected\n");
+    EXPECT_EQ(capturedLog(),
+              "NewEntry selected\nSelected\nNewEntry selected\nSelected\n");
     EXPECT_EQ(scalar("SELECT Name || Description FROM filamentcore WHERE PK > 7").toString(),
               "ChangeMeChangeMe");
     EXPECT_EQ(scalar("SELECT Name || Description || FK_printercore FROM extrudercore WHERE PK > 8")

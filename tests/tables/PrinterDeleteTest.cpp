@@ -28,42 +28,28 @@ protected:
         // a detailed profile with one range, an adaptive profile with two ranges, a part and
         // its default choice; printer 2 (bundle 20) the same kinds once, which must all stay
         const char* rows[] = {
-            "INSERT INTO polygonconf (PK, Name, FK_printerconf) VALUES (1, 'p', 10), (2, 'p', 11), "
-            "(3, 'p', 20)",
+            "INSERT INTO polygonconf (PK, Name, FK_printerconf) VALUES (1, 'p', 10), (2, 'p', 11), (3, 'p', 20)",
             "INSERT INTO coolingconf (PK, Name, FK_printerconf) VALUES (1, 'c', 10), (2, 'c', 20)",
-            "INSERT INTO slicerconf (PK, Name, FK_polygonconf, FK_printerconf) VALUES (1, 's', 1, "
-            "10), "
+            "INSERT INTO slicerconf (PK, Name, FK_polygonconf, FK_printerconf) VALUES (1, 's', 1, 10), "
             "(2, 's', 2, 11), (3, 's', 3, 20)",
-            "INSERT INTO quickslicerprofile (PK, name, FK_PRINTERCONF) VALUES (1, 'q1', 10), (2, "
-            "'q2', 11), "
+            "INSERT INTO quickslicerprofile (PK, name, FK_PRINTERCONF) VALUES (1, 'q1', 10), (2, 'q2', 11), "
             "(3, 'q3', 20)",
-            "INSERT INTO mapQuickSlicerToSlicer (fk_slicerconf, fk_quickslicerprofile) VALUES (1, "
-            "1), (2, 2), (3, 3)",
-            "INSERT INTO quickslicerfirstlayer (layerIncrement, PK_quickslicerprofile) VALUES "
-            "(0.2, 1), (0.2, 2), "
+            "INSERT INTO mapQuickSlicerToSlicer (fk_slicerconf, fk_quickslicerprofile) VALUES (1, 1), (2, 2), (3, 3)",
+            "INSERT INTO quickslicerfirstlayer (layerIncrement, PK_quickslicerprofile) VALUES (0.2, 1), (0.2, 2), "
             "(0.2, 3)",
             "INSERT INTO printermodeconf (PK, mode, FK_printerconf) VALUES (1, 0, 10), (2, 0, 20)",
-            "INSERT INTO quickslicerprintermodeconf (FK_printermodeconf, FK_quickslicerprofile) "
-            "VALUES (1, 1), (2, 3)",
-            "INSERT INTO detailedslicerprofile (PK, Name, FK_printerconf) VALUES (1, 'd1', 12), "
-            "(2, 'd2', 20)",
-            "INSERT INTO mapdetailedslicertoslicer (FK_detailedslicerprofile, FK_slicer) VALUES "
-            "(1, 1), (2, 3)",
-            "INSERT INTO adaptativesliceprofile (PK, FK_printer, FK_printerconf, Name, Date) "
-            "VALUES "
+            "INSERT INTO quickslicerprintermodeconf (FK_printermodeconf, FK_quickslicerprofile) VALUES (1, 1), (2, 3)",
+            "INSERT INTO detailedslicerprofile (PK, Name, FK_printerconf) VALUES (1, 'd1', 12), (2, 'd2', 20)",
+            "INSERT INTO mapdetailedslicertoslicer (FK_detailedslicerprofile, FK_slicer) VALUES (1, 1), (2, 3)",
+            "INSERT INTO adaptativesliceprofile (PK, FK_printer, FK_printerconf, Name, Date) VALUES "
             "(1, 1, 10, 'a1', ''), (2, 2, 20, 'a2', '')",
-            "INSERT INTO adaptativesliceprofilerange (FK_adaptativeslicerprofile, Type, _From, "
-            "_To, LayerHeight, "
-            "FK_printer, FK_printerconf, FK_quicksliceprofile) VALUES (1, 0, 0, 90, 0.1, 1, 10, "
-            "1), "
+            "INSERT INTO adaptativesliceprofilerange (FK_adaptativeslicerprofile, Type, _From, _To, LayerHeight, "
+            "FK_printer, FK_printerconf, FK_quicksliceprofile) VALUES (1, 0, 0, 90, 0.1, 1, 10, 1), "
             "(1, 2, 0, 0.2, 0.2, 1, 10, 1), (2, 0, 0, 90, 0.1, 2, 20, 3)",
-            "INSERT INTO extrudercore (Name, Description, FK_printercore) VALUES ('e1', '', 1), "
-            "('e2', '', 2)",
-            "INSERT INTO defaultprofile (name, tablename, FK_tablename) VALUES "
-            "('QuickSlice_DefaultPrinter', "
+            "INSERT INTO extrudercore (Name, Description, FK_printercore) VALUES ('e1', '', 1), ('e2', '', 2)",
+            "INSERT INTO defaultprofile (name, tablename, FK_tablename) VALUES ('QuickSlice_DefaultPrinter', "
             "'PrinterTable', 1), ('QuickSlice_DefaultPrinter', 'PrinterConfTable', 10), "
-            "('QuickSlice_DefaultPrinter', 'QuickProfileTable', 1), ('Slice_DefaultPrinter', "
-            "'PrinterTable', 2)",
+            "('QuickSlice_DefaultPrinter', 'QuickProfileTable', 1), ('Slice_DefaultPrinter', 'PrinterTable', 2)",
         };
         for (const char* row : rows) ASSERT_TRUE(storetest::exec(db(), row)) << row;
         printers.reset(new PrinterTable(db(), nullptr));
@@ -73,8 +59,7 @@ protected:
     std::map<QString, QStringList> everyRow() {
         std::map<QString, QStringList> out;
         QSqlQuery tables(*db());
-        tables.exec(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        tables.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
         QStringList names;
         while (tables.next()) names << tables.value(0).toString();
         for (const QString& table : names) {
@@ -107,43 +92,34 @@ TEST_F(PrinterDeleteTest, TheQuestionListsWhatGoesAndYesRemovesAllOfItOnly) {
     const std::vector<ModalAnswerer::Box> boxes = deleteRow(0, QMessageBox::Yes);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Deletion confirmation");
-    EXPECT_EQ(
-        boxes[0].text,
-        "Really delete?\n\nWith the printer Acme first go:\n- 3 bundle(s)\n- 2 quick profile(s)\n"
-        "- 1 detailed profile(s)\n- 1 adaptive profile(s)\n"
-        "- 18 other row(s): their sections, the printer's parts and the default choices");
+    EXPECT_EQ(boxes[0].text,
+              "Really delete?\n\nWith the printer Acme first go:\n- 3 bundle(s)\n- 2 quick profile(s)\n"
+              "- 1 detailed profile(s)\n- 1 adaptive profile(s)\n"
+              "- 18 other row(s): their sections, the printer's parts and the default choices");
     EXPECT_EQ(keysOf(printers->model), std::vector<qlonglong>({2}));
 
     // nothing of printer 1 is left anywhere
-    for (
-        const char* orphan :
-        {"SELECT COUNT(*) FROM printerconf WHERE FK_printercore = 1",
-         "SELECT COUNT(*) FROM quickslicerprofile WHERE FK_PRINTERCONF NOT IN (SELECT PK FROM "
-         "printerconf)",
-         "SELECT COUNT(*) FROM detailedslicerprofile WHERE FK_printerconf NOT IN (SELECT PK FROM "
-         "printerconf)",
-         "SELECT COUNT(*) FROM adaptativesliceprofile WHERE FK_printer NOT IN (SELECT PK FROM "
-         "printercore)",
-         "SELECT COUNT(*) FROM adaptativesliceprofilerange WHERE FK_adaptativeslicerprofile NOT IN "
-         "(SELECT PK FROM adaptativesliceprofile)",
-         "SELECT COUNT(*) FROM polygonconf WHERE FK_printerconf NOT IN (SELECT PK FROM "
-         "printerconf)",
-         "SELECT COUNT(*) FROM coolingconf WHERE FK_printerconf NOT IN (SELECT PK FROM "
-         "printerconf)",
-         "SELECT COUNT(*) FROM slicerconf WHERE FK_printerconf NOT IN (SELECT PK FROM printerconf)",
-         "SELECT COUNT(*) FROM printermodeconf WHERE FK_printerconf NOT IN (SELECT PK FROM "
-         "printerconf)",
-         "SELECT COUNT(*) FROM mapQuickSlicerToSlicer WHERE fk_quickslicerprofile NOT IN "
-         "(SELECT PK FROM quickslicerprofile)",
-         "SELECT COUNT(*) FROM quickslicerfirstlayer WHERE PK_quickslicerprofile NOT IN "
-         "(SELECT PK FROM quickslicerprofile)",
-         "SELECT COUNT(*) FROM quickslicerprintermodeconf WHERE FK_quickslicerprofile NOT IN "
-         "(SELECT PK FROM quickslicerprofile)",
-         "SELECT COUNT(*) FROM mapdetailedslicertoslicer WHERE FK_detailedslicerprofile NOT IN "
-         "(SELECT PK FROM detailedslicerprofile)",
-         "SELECT COUNT(*) FROM extrudercore WHERE FK_printercore NOT IN (SELECT PK FROM "
-         "printercore)",
-         "SELECT COUNT(*) FROM defaultprofile WHERE name = 'QuickSlice_DefaultPrinter'"})
+    for (const char* orphan :
+         {"SELECT COUNT(*) FROM printerconf WHERE FK_printercore = 1",
+          "SELECT COUNT(*) FROM quickslicerprofile WHERE FK_PRINTERCONF NOT IN (SELECT PK FROM printerconf)",
+          "SELECT COUNT(*) FROM detailedslicerprofile WHERE FK_printerconf NOT IN (SELECT PK FROM printerconf)",
+          "SELECT COUNT(*) FROM adaptativesliceprofile WHERE FK_printer NOT IN (SELECT PK FROM printercore)",
+          "SELECT COUNT(*) FROM adaptativesliceprofilerange WHERE FK_adaptativeslicerprofile NOT IN "
+          "(SELECT PK FROM adaptativesliceprofile)",
+          "SELECT COUNT(*) FROM polygonconf WHERE FK_printerconf NOT IN (SELECT PK FROM printerconf)",
+          "SELECT COUNT(*) FROM coolingconf WHERE FK_printerconf NOT IN (SELECT PK FROM printerconf)",
+          "SELECT COUNT(*) FROM slicerconf WHERE FK_printerconf NOT IN (SELECT PK FROM printerconf)",
+          "SELECT COUNT(*) FROM printermodeconf WHERE FK_printerconf NOT IN (SELECT PK FROM printerconf)",
+          "SELECT COUNT(*) FROM mapQuickSlicerToSlicer WHERE fk_quickslicerprofile NOT IN "
+          "(SELECT PK FROM quickslicerprofile)",
+          "SELECT COUNT(*) FROM quickslicerfirstlayer WHERE PK_quickslicerprofile NOT IN "
+          "(SELECT PK FROM quickslicerprofile)",
+          "SELECT COUNT(*) FROM quickslicerprintermodeconf WHERE FK_quickslicerprofile NOT IN "
+          "(SELECT PK FROM quickslicerprofile)",
+          "SELECT COUNT(*) FROM mapdetailedslicertoslicer WHERE FK_detailedslicerprofile NOT IN "
+          "(SELECT PK FROM detailedslicerprofile)",
+          "SELECT COUNT(*) FROM extrudercore WHERE FK_printercore NOT IN (SELECT PK FROM printercore)",
+          "SELECT COUNT(*) FROM defaultprofile WHERE name = 'QuickSlice_DefaultPrinter'"})
         EXPECT_EQ(count(orphan), 0) << orphan;
 
     // and every row of printer 2 is as it was
@@ -156,9 +132,7 @@ TEST_F(PrinterDeleteTest, TheQuestionListsWhatGoesAndYesRemovesAllOfItOnly) {
     }
     EXPECT_EQ(gone, 1 + 3 + 2 + 1 + 1 + 18);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quickslicerprofile WHERE PK = 3"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM adaptativesliceprofilerange WHERE "
-                    "FK_adaptativeslicerprofile = 2"),
-              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM adaptativesliceprofilerange WHERE FK_adaptativeslicerprofile = 2"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM defaultprofile WHERE name = 'Slice_DefaultPrinter'"), 1);
 }
 
@@ -167,8 +141,7 @@ TEST_F(PrinterDeleteTest, NoALockAndAProjectKeepEveryRow) {
 
     const std::vector<ModalAnswerer::Box> no = deleteRow(0, QMessageBox::No);
     ASSERT_EQ(no.size(), 1u);
-    EXPECT_TRUE(no[0].text.startsWith(
-        "Really delete?\n\nWith the printer Acme first go:\n- 3 bundle(s)\n"));
+    EXPECT_TRUE(no[0].text.startsWith("Really delete?\n\nWith the printer Acme first go:\n- 3 bundle(s)\n"));
     EXPECT_EQ(everyRow(), before);
     EXPECT_EQ(keysOf(printers->model), std::vector<qlonglong>({1, 2}));
 
@@ -177,9 +150,8 @@ TEST_F(PrinterDeleteTest, NoALockAndAProjectKeepEveryRow) {
         ASSERT_TRUE(other.held());
         const std::vector<ModalAnswerer::Box> locked = deleteRow(0, QMessageBox::Yes);
         EXPECT_EQ(texts(locked),
-                  std::vector<QString>(
-                      {"Deletion confirmation|Cannot delete the printer: the database is "
-                       "locked by another program."}));
+                  std::vector<QString>({"Deletion confirmation|Cannot delete the printer: the database is "
+                                        "locked by another program."}));
     }
     EXPECT_EQ(everyRow(), before);
 
@@ -188,18 +160,12 @@ TEST_F(PrinterDeleteTest, NoALockAndAProjectKeepEveryRow) {
         const char* row;  // a project row that keeps printer 1
     };
     const ProjectLink links[] = {
-        {"the printer",
-         "INSERT INTO slicerproject (PK, Name, FK_printercore, FK_printerconf) VALUES (7, 'x', 1, "
-         "0)"},
-        {"a bundle",
-         "INSERT INTO slicerproject (PK, Name, FK_printercore, FK_printerconf) VALUES (7, 'x', 0, "
-         "11)"},
+        {"the printer", "INSERT INTO slicerproject (PK, Name, FK_printercore, FK_printerconf) VALUES (7, 'x', 1, 0)"},
+        {"a bundle", "INSERT INTO slicerproject (PK, Name, FK_printercore, FK_printerconf) VALUES (7, 'x', 0, 11)"},
         {"a quick profile",
-         "INSERT INTO mapslicerprojectquickslicerprofile (FK_slicerproject, FK_quickslicerprofile) "
-         "VALUES (7, 2)"},
+         "INSERT INTO mapslicerprojectquickslicerprofile (FK_slicerproject, FK_quickslicerprofile) VALUES (7, 2)"},
         {"a detailed profile",
-         "INSERT INTO mapslicerprojectdetailedslicerprofile (FK_slicerproject, "
-         "FK_detailedslicerprofile) "
+         "INSERT INTO mapslicerprojectdetailedslicerprofile (FK_slicerproject, FK_detailedslicerprofile) "
          "VALUES (7, 1)"},
     };
     for (const ProjectLink& link : links) {
