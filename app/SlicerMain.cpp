@@ -80,14 +80,18 @@ SlicerMain::SlicerMain(QWidget* parent, Qt::WindowFlags flags)
         refusal = checkDatabaseVersion();
     // A refused file leaves no empty window behind: the user chooses another or quits.
     while (!refusal.text.isEmpty()) {
-        const QString other = askForAnotherDatabase(refusal);
+        bool fresh = false;
+        const QString other = askForAnotherDatabase(refusal, fresh);
         if (other.isEmpty()) {
             quitRequested_ = true;
             break;
         }
-        // kept as the preference, as the preferences' own button does
-        preferencesDialog->ui->startupDatabase->setText(other);
-        preferencesDialog->setPreferences();
+        // kept as the preference, as the preferences' own button does; a fresh copy takes
+        // the refused file's place, which the preference names already
+        if (!fresh) {
+            preferencesDialog->ui->startupDatabase->setText(other);
+            preferencesDialog->setPreferences();
+        }
         database.close();
         refusal = openDatabase();
         if (refusal.text.isEmpty())
@@ -173,32 +177,54 @@ SlicerMain::Refusal SlicerMain::checkDatabaseVersion()
     SlicerMainDbDialogs dialogs(this, &database);
     DbVersionCheck::checkWorkingDatabase(&database, &dialogs);
     if (!dialogs.refusal().isEmpty())
-        return {dialogs.refusalTitle(), dialogs.refusal()};
+        return {dialogs.refusalTitle(), dialogs.refusal(), dialogs.replaceable()};
     dialogs.warnIfNotWritable();
     return {};
 }
 
-QString SlicerMain::askForAnotherDatabase(const Refusal& refusal)
-{
+QString SlicerMain::askForAnotherDatabase(const Refusal& refusal, bool& fresh) {
+    fresh = false;
     const QString file = QFileInfo(database.databaseName()).absoluteFilePath();
+    // only the per-user file is the program's own to replace; another file may be another's
+    const bool offerSeed = refusal.replaceable && !database.databaseName().isEmpty() &&
+                           QDir::cleanPath(file) == StartupDatabase::defaultFile();
     for (;;) {
-        QMessageBox box(QMessageBox::Critical, refusal.title, refusal.text, QMessageBox::Open | QMessageBox::Close,
-                        this);
-        QString details = tr("Choose another database file, or quit.");
+        QMessageBox::StandardButtons buttons = QMessageBox::Open | QMessageBox::Close;
+        if (offerSeed) buttons |= QMessageBox::RestoreDefaults;
+        QMessageBox box(QMessageBox::Critical, refusal.title, refusal.text, buttons, this);
+        QString details =
+            offerSeed ? tr("Make a fresh copy of the seed database in its place (the file is kept "
+                           "beside it), choose another database file, or quit.")
+                      : tr("Choose another database file, or quit.");
         if (!database.databaseName().isEmpty())
             details = tr("Startup database: %1").arg(QDir::toNativeSeparators(file)) + "\n" + details;
         box.setInformativeText(details);
         box.button(QMessageBox::Open)->setText(tr("Choose Another File..."));
         box.button(QMessageBox::Close)->setText(tr("Quit"));
-        box.setDefaultButton(QMessageBox::Open);
+        if (offerSeed)
+            box.button(QMessageBox::RestoreDefaults)->setText(tr("Fresh Copy of the Seed"));
+        box.setDefaultButton(offerSeed ? QMessageBox::RestoreDefaults : QMessageBox::Open);
         box.setEscapeButton(QMessageBox::Close);
         box.exec();
-        if (box.clickedButton() != box.button(QMessageBox::Open))
-            return QString();
-        const QString chosen = QFileDialog::getOpenFileName(this, tr("Open startup database"),
-                                                            QFileInfo(file).absolutePath(), tr("Database (*.db)"));
-        if (!chosen.isEmpty())
-            return chosen;
+        if (offerSeed && box.clickedButton() == box.button(QMessageBox::RestoreDefaults)) {
+            database.close();
+            QStringList milestones;
+            const QString failed = StartupDatabase::replaceWithSeed(file, milestones);
+            for (const QString& line : milestones) DebugLog::write(line.toStdString());
+            if (failed.isEmpty()) {
+                fresh = true;
+                return file;
+            }
+            DebugLog::write(failed.toStdString());
+            QMessageBox::critical(this, refusal.title, failed, QMessageBox::Ok);
+            database.open();
+            continue;
+        }
+        if (box.clickedButton() != box.button(QMessageBox::Open)) return QString();
+        const QString chosen =
+            QFileDialog::getOpenFileName(this, tr("Open startup database"),
+                                         QFileInfo(file).absolutePath(), tr("Database (*.db)"));
+        if (!chosen.isEmpty()) return chosen;
     }
 }
 

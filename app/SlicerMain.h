@@ -146,15 +146,18 @@ private:
     // A start-up database that cannot be worked on: the window's title and text.
     struct Refusal {
         QString title;
-        QString text;  // empty: the file is accepted
+        QString text;              // empty: the file is accepted
+        bool replaceable = false;  // holds nothing of this product: a fresh seed may replace it
     };
     // Opens the start-up database the preference names (StartupDatabase::choose); a file
     // other than the configured one is named in a box with the reason.
     Refusal openDatabase();
     Refusal checkDatabaseVersion();
     // The window of a refused start-up database: the reason, the file, and the choice of
-    // another file (returned) or quitting (empty).
-    QString askForAnotherDatabase(const Refusal& refusal);
+    // another file (returned) or quitting (empty); for a replaceable per-user file also a
+    // fresh copy of the seed in its place (returned, with `fresh` set; the connection is
+    // closed and the refused file kept beside it).
+    QString askForAnotherDatabase(const Refusal& refusal, bool& fresh);
 
     bool quitRequested_ = false;
 

@@ -95,6 +95,28 @@ QString StartupDatabase::ensureDefaultFile(QStringList& milestones) {
     return QString();
 }
 
+QString StartupDatabase::replaceWithSeed(const QString& file, QStringList& milestones) {
+    const QString seed = seedFile();
+    if (!QFileInfo(seed).isFile())
+        return tr("No fresh copy can be made: the seed database %1 is missing.").arg(shown(seed));
+    QString kept = file + QStringLiteral(".unusable");
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = file + QStringLiteral(".unusable-%1").arg(n);
+    if (!QFile::rename(file, kept))
+        return tr("No fresh copy can be made: %1 cannot be renamed to %2.")
+            .arg(shown(file), shown(kept));
+    const QString failed = copyToNewFile(seed, file);
+    if (!failed.isEmpty()) {
+        QFile::rename(kept, file);
+        return tr("No fresh copy can be made: %1.").arg(failed);
+    }
+    milestones << tr("Kept the unusable startup database %1 as %2 and made a fresh copy of the "
+                     "seed database %3 "
+                     "in its place.")
+                      .arg(shown(file), shown(kept), shown(seed));
+    return QString();
+}
+
 StartupDatabase::Choice StartupDatabase::choose(const QString& configured) {
     Choice choice;
     const QString fallback = defaultFile();

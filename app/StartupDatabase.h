@@ -37,6 +37,12 @@ Choice choose(const QString& configured);
 // the milestones to `milestones`; returns an empty text, or why the file could not be made.
 QString ensureDefaultFile(QStringList& milestones);
 
+// Puts a fresh copy of the seed in the place of `file` (an unusable start-up database), which
+// is kept beside it under a new name ("<file>.unusable", "<file>.unusable-2", ...); the
+// connection on it must be closed. Appends the milestones; empty, or why it failed (then
+// `file` is as it was).
+QString replaceWithSeed(const QString& file, QStringList& milestones);
+
 // Copies `source` to the new file `target` through a file of a unique name beside it, renamed
 // to `target` only once complete, so a copy cut short never stands as `target` and nothing is
 // left behind; the copy can be written by its owner. An existing `target` is never replaced

@@ -553,3 +553,72 @@ TEST(Startup, AnUpgradeFromABuildFolderKeepsTheUsersPrinter) {
         EXPECT_EQ(printers(second.database), 1);
     }
 }
+
+// An empty or foreign per-user file is named in one window, which offers a fresh copy of the
+// seed in its place (the file kept beside it), another file, or quitting; no upgrade is
+// offered and no backup written.
+TEST(Startup, AnEmptyOrForeignDatabaseIsOfferedAFreshCopyOfTheSeed) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> write;
+        std::function<std::string(const std::string& file)> text;
+        QMessageBox::StandardButton answer;
+    };
+    const auto foreign = [](const std::string& file) {
+        storetest::Connection other(QString::fromStdString(file));
+        ASSERT_TRUE(
+            QSqlQuery(*other.db()).exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)"));
+        ASSERT_TRUE(
+            QSqlQuery(*other.db()).exec("INSERT INTO notes (body) VALUES ('not a slicer''s')"));
+    };
+    const auto empty = [](const std::string& file) { writeFileBytes(file, std::string()); };
+    const auto emptyText = [](const std::string& file) {
+        return "The file " + file + " is empty: it holds no database.";
+    };
+    const auto foreignText = [](const std::string& file) {
+        return "The database " + file +
+               " is not one of this product (it has no DbVersion table): another program's, or "
+               "empty.";
+    };
+    const Case cases[] = {
+        {"a 0-byte file, fresh copy", empty, emptyText, QMessageBox::RestoreDefaults},
+        {"another program's database, fresh copy", foreign, foreignText,
+         QMessageBox::RestoreDefaults},
+        {"another program's database, quit", foreign, foreignText, QMessageBox::Close},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuiTestEnv env("startup-foreign");
+        writeSeed(env);
+        fs::create_directories(userFolderOf(env));
+        const std::string file = userDatabase(env);
+        c.write(file);
+        const std::string before = readFileBytes(file);
+        std::vector<ModalAnswerer::Box> boxes;
+        bool quit = false;
+        std::string opened;
+        {
+            ModalAnswerer answerer({c.answer});
+            SlicerMain window;
+            boxes = answerer.boxes;
+            quit = window.quitRequested();
+            opened = window.database.databaseName().toStdString();
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Startup Database");
+        EXPECT_EQ(boxes[0].text.toStdString(), c.text(file));
+        EXPECT_FALSE(fs::exists(userFolderOf(env) + "/Core_0.db"));
+        const bool fresh = c.answer == QMessageBox::RestoreDefaults;
+        EXPECT_EQ(quit, !fresh);
+        EXPECT_EQ(opened, file);
+        if (fresh) {
+            EXPECT_EQ(readFileBytes(file), readFileBytes(seedOf(env)));
+            EXPECT_EQ(readFileBytes(file + ".unusable"), before);
+            EXPECT_EQ(versionOfFile(file), "R1_1_0");
+            EXPECT_TRUE(QSettings().value("startupDatabase").isNull());
+        } else {
+            EXPECT_EQ(readFileBytes(file), before);
+            EXPECT_FALSE(fs::exists(file + ".unusable"));
+        }
+    }
+}
