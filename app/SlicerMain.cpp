@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QLabel>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -76,10 +77,10 @@ SlicerMain::SlicerMain(QWidget* parent, Qt::WindowFlags flags)
     createGCodeSavedDialog();
     setMouseTracking(true);
     tabs->setMouseTracking(true);
-    if (refusal.text.isEmpty())
+    if (refusal.text.isEmpty() && !quitRequested_)
         refusal = checkDatabaseVersion();
     // A refused file leaves no empty window behind: the user chooses another or quits.
-    while (!refusal.text.isEmpty()) {
+    while (!quitRequested_ && !refusal.text.isEmpty()) {
         bool fresh = false;
         const QString other = askForAnotherDatabase(refusal, fresh);
         if (other.isEmpty()) {
@@ -94,7 +95,7 @@ SlicerMain::SlicerMain(QWidget* parent, Qt::WindowFlags flags)
         }
         database.close();
         refusal = openDatabase();
-        if (refusal.text.isEmpty())
+        if (refusal.text.isEmpty() && !quitRequested_)
             refusal = checkDatabaseVersion();
     }
     updateWindowTitle();
@@ -158,6 +159,8 @@ SlicerMain::Refusal SlicerMain::openDatabase()
         DebugLog::write(choice.refusal.toStdString());
         return {tr("Startup Database"), choice.refusal};
     }
+    if (!lockDatabase(choice.file))
+        return {};
     database.setDatabaseName(choice.file);
     if (!database.open()) {
         DebugLog::write("DB File: startupDatabase not found cannot start ...");
@@ -170,6 +173,50 @@ SlicerMain::Refusal SlicerMain::openDatabase()
     return {};
 }
 
+bool SlicerMain::lockDatabase(const QString& file)
+{
+    databaseLock_.reset();
+    readOnlyDatabase_ = false;
+    database.setConnectOptions(QString());
+    auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
+    // only a program that is gone leaves a stale lock, however long the other one runs
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        databaseLock_ = std::move(lock);
+        return true;
+    }
+    if (lock->error() != QLockFile::LockFailedError) {
+        // no lock can be made beside it (a folder that cannot be written): said later
+        DebugLog::write(tr("The lock %1 cannot be made; the database is opened without it.")
+                            .arg(QDir::toNativeSeparators(file + QStringLiteral(".lock")))
+                            .toStdString());
+        return true;
+    }
+    qint64 pid = 0;
+    QString host, application;
+    lock->getLockInfo(&pid, &host, &application);
+    const QString text = tr("The database %1 is in use by another program (%2, process %3 on %4), which holds the "
+                            "lock %5 beside it.")
+                             .arg(QDir::toNativeSeparators(file), application, QString::number(pid), host,
+                                  QDir::toNativeSeparators(file + QStringLiteral(".lock")));
+    DebugLog::write(text.toStdString());
+    QMessageBox box(QMessageBox::Warning, tr("Startup Database"), text, QMessageBox::Ignore | QMessageBox::Close,
+                    this);
+    box.setInformativeText(tr("Open it read-only (nothing of this session can be saved in it), or quit."));
+    box.button(QMessageBox::Ignore)->setText(tr("Open Read-Only"));
+    box.button(QMessageBox::Close)->setText(tr("Quit"));
+    box.setDefaultButton(QMessageBox::Close);
+    box.setEscapeButton(QMessageBox::Close);
+    box.exec();
+    if (box.clickedButton() != box.button(QMessageBox::Ignore)) {
+        quitRequested_ = true;
+        return false;
+    }
+    readOnlyDatabase_ = true;
+    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    return true;
+}
+
 SlicerMain::Refusal SlicerMain::checkDatabaseVersion()
 {
     // The check backs up and upgrades the file the connection is open on; a file it
@@ -178,7 +225,9 @@ SlicerMain::Refusal SlicerMain::checkDatabaseVersion()
     DbVersionCheck::checkWorkingDatabase(&database, &dialogs);
     if (!dialogs.refusal().isEmpty())
         return {dialogs.refusalTitle(), dialogs.refusal(), dialogs.replaceable()};
-    dialogs.warnIfNotWritable();
+    // a read-only file of a second program was chosen knowingly
+    if (!readOnlyDatabase_)
+        dialogs.warnIfNotWritable();
     return {};
 }
 

@@ -622,3 +622,4 @@ TEST(Startup, AnEmptyOrForeignDatabaseIsOfferedAFreshCopyOfTheSeed) {
         }
     }
 }
+
