@@ -5,11 +5,16 @@
 // writes no file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <Ogre.h>
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -19,7 +24,10 @@
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "support/GCodeReader.h"
 #include "support/LogCapture.h"
+#include "support/TestPaths.h"
+#include "tests/app/PlateTree.h"
 #include "tests/app/SlicedWindow.h"
 #include "tests/dialogs/DialogTestTools.h"
 #include "ui_MainWindow.h"
@@ -36,19 +44,7 @@ protected:
     // The instance's row clicked in the mesh tree, its X typed into the dock.
     void moveInstanceTo(const QString& xMm)
     {
-        QTreeWidget* tree = viewer->ui->treeWidget;
-        QTreeWidgetItem* instance = nullptr;
-        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
-            if ((*it)->type() == TreeItemMeshInstance)
-                instance = *it;
-        ASSERT_NE(instance, nullptr);
-        tree->expandAll();
-        tree->scrollToItem(instance);
-        ASSERT_TRUE(showActive(tree->window()));
-        // a click on a picked row would put it back (the tree picks several rows by clicks)
-        if (!instance->isSelected())
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(instance).center());
-        ASSERT_NE(viewer->selectedNode, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pickLastInstance(viewer));
         QLineEdit* x = viewer->ui->lineEditXT;
         x->setEnabled(true);
         {
@@ -151,4 +147,104 @@ TEST_F(OffBedRoadTest, TheCubeOnTheBedSlices)
     }
     EXPECT_TRUE(QFile::exists(work("onbed.gcode")));
     answerer.boxes.clear();
+}
+
+// The quick window left open while the plate changes: Slice takes the plate as it stands
+// then, not as it was when the window was shown. Each step starts from the plate the one
+// before left.
+TEST_F(OffBedRoadTest, TheQuickWindowSlicesThePlateAsItStandsWhenSliceIsPressed)
+{
+    struct Step {
+        const char* name;
+        const char* xBeforeOpening;            // the cube's X before the window is shown
+        std::function<void()> withWindowOpen;  // the change on the plate
+        bool refused;
+        size_t cubes;  // cubes in the saved file
+    };
+    auto moveTo = [this](const char* x) {
+        return [this, x] { ASSERT_NO_FATAL_FAILURE(moveInstanceTo(x)); };
+    };
+    const Step steps[] = {
+        // opened on the bed, moved off it: refused, nothing written
+        {"moved off", "20", moveTo("150"), true, 0},
+        // opened off the bed, moved back: sliced where the cube now is
+        {"moved back", "150", moveTo("20"), false, 1},
+        // Edit > Duplicate: both cubes printed
+        {"duplicated", "20",
+         [this] {
+             LogCapture quiet;
+             window.ui->actionDuplicate->trigger();
+             EXPECT_EQ(instanceCount(), 2u);
+         },
+         false, 2},
+    };
+    QuickSliceDialog* quick = nullptr;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_NO_FATAL_FAILURE(moveInstanceTo(step.xBeforeOpening));
+        {
+            LogCapture quiet;
+            window.ui->actionSlicerQuintrel->trigger();
+        }
+        quick = viewer->quickSliceDialog;
+        ASSERT_TRUE(quick->window->isVisible());
+        ASSERT_NO_FATAL_FAILURE(step.withWindowOpen());
+        answerer.boxes.clear();
+        answerer.answers = {QMessageBox::Yes};  // the earlier result may go
+        click(quick->globalEntry.ui->pushButtonSlice);
+        const std::string name = std::string("open-") + std::to_string(&step - steps);
+        if (step.refused) {
+            ASSERT_NO_FATAL_FAILURE(
+                expectRefusedAndNothingSaved(window.ui->actionQuickSliceSaveGCode, name));
+            fileAnswers.clear();  // no file dialog came for the name
+            quick->window->hide();
+            continue;
+        }
+        for (const ModalAnswerer::Box& box : answerer.boxes)
+            EXPECT_EQ(box.text, "Do you want to delete the current sliced project ?")
+                << box.text.toStdString();
+        answerer.boxes.clear();
+        ASSERT_NE(quick->quickSlicer, nullptr);
+        answerNextFileDialog(work(name));
+        {
+            LogCapture quiet;
+            window.ui->actionQuickSliceSaveGCode->trigger();
+        }
+        for (const ModalAnswerer::Box& box : answerer.boxes)
+            ADD_FAILURE() << "a box on saving: " << box.text.toStdString();
+        answerer.boxes.clear();
+        ASSERT_TRUE(QFile::exists(work(name + ".gcode")));
+        const std::string text = readFileBytes(work(name + ".gcode").toStdString());
+        const gcodereader::Report report = gcodereader::readGCode(text);
+        ASSERT_FALSE(report.extrusions.empty());
+        // each cube on the plate now (its centre, the bed's centre at 100 mm) prints walls
+        // above the first layer; nothing prints away from them and their skirt
+        std::vector<Ogre::Vector3> centres;
+        for (const ProjectMeshEntry& entry : viewer->meshList.entries)
+            for (Ogre::ManualObject* object : entry.instances)
+                if (object != nullptr)
+                    centres.push_back(object->getParentSceneNode()->getPosition() /
+                                      viewer->sceneScale);
+        ASSERT_EQ(centres.size(), step.cubes);
+        std::vector<int> laid(centres.size(), 0);
+        int elsewhere = 0;
+        const double firstZ = report.extrusions.front().z;
+        for (const gcodereader::Extrusion& e : report.extrusions) {
+            if (e.z <= firstZ + 1e-6) continue;
+            bool near = false;
+            for (size_t c = 0; c < centres.size(); ++c) {
+                const double dx = std::abs(e.x - 100.0 - centres[c].x);
+                const double dy = std::abs(e.y - 100.0 - centres[c].y);
+                laid[c] += dx <= 5.5 && dy <= 5.5;
+                near = near || (dx <= 10.5 && dy <= 10.5);  // the skirt's loops 5 mm out
+            }
+            elsewhere += !near;
+        }
+        for (size_t c = 0; c < centres.size(); ++c)
+            EXPECT_GT(laid[c], 0) << "nothing printed for the cube at X " << centres[c].x << " Y "
+                                  << centres[c].y;
+        EXPECT_EQ(elsewhere, 0) << "extrusions away from every cube, first at X "
+                                << report.extrusions.front().x;
+        quick->window->hide();
+    }
 }
