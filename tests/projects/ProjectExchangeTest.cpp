@@ -978,4 +978,15 @@ TEST(ExportTemplate, ARelativeNameIsTheInstalledTemplate) {
     ModalAnswerer answerer({QMessageBox::Yes});
     EXPECT_EQ(prepareExportFile(nullptr, "Export", QString::fromStdString(target), name), 1);
     EXPECT_EQ(readFileBytes(target), "installed");
+
+    // a template that cannot be read to its end (a folder) leaves no file behind
+    answerer.answers = {QMessageBox::Yes};
+    const std::string failed = env.root + "/failed.db";
+    EXPECT_EQ(prepareExportFile(nullptr, "Export", QString::fromStdString(failed),
+                                QString::fromStdString(env.work + "/seed")),
+              -1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(failed)));
+    EXPECT_EQ(
+        QDir(QString::fromStdString(env.root)).entryList({"*.part"}, QDir::Files | QDir::Hidden),
+        QStringList());
 }
