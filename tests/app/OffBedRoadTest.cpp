@@ -27,6 +27,7 @@
 #include "support/GCodeReader.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
+#include "support/ViewerTestTools.h"
 #include "tests/app/PlateTree.h"
 #include "tests/app/SlicedWindow.h"
 #include "tests/dialogs/DialogTestTools.h"
@@ -38,6 +39,8 @@
 #include "viewer/TreeItemKind.h"
 
 namespace {
+
+constexpr const char* kGearWheel = "objects/gearwheel.bin.stl";
 
 class OffBedRoadTest : public SeedCubeRoadTest {
 protected:
@@ -247,4 +250,76 @@ TEST_F(OffBedRoadTest, TheQuickWindowSlicesThePlateAsItStandsWhenSliceIsPressed)
                                 << report.extrusions.front().x;
         quick->window->hide();
     }
+}
+
+// Imports through the window's own Import land on the 200 mm bed, 10 mm from its edge and
+// from every other mesh as Duplicate's copies do: the gear wheel and a T beside the cube;
+// ten small cubes after Clear Bed, in rows; then a cube and the T, which the quick window
+// slices without a refusal.
+TEST_F(OffBedRoadTest, ImportsLandInFreeRoomOnTheBed)
+{
+    const std::string t = env.work + "/tee.stl";
+    writeBoxesStl(t, {{0, 0, 0, 40, 8, 5}, {16, 8, 0, 24, 40, 5}}, "tee");
+    const std::string small = env.work + "/small.stl";
+    writeCubeStl(small, 12.0f);
+    const auto import = [this](const std::string& name) {
+        answerNextFileDialog(QString::fromStdString(name));
+        LogCapture quiet;
+        window.SlicerImportModel();
+    };
+    // every instance on the bed, 10 mm in, and 10 mm apart (world boxes, millimetres)
+    const auto expectAllInFreeRoom = [this](size_t count) {
+        std::vector<Ogre::AxisAlignedBox> boxes;
+        for (const ProjectMeshEntry& entry : viewer->meshList.entries)
+            for (Ogre::ManualObject* object : entry.instances) {
+                object->getParentSceneNode()->_update(true, false);
+                boxes.push_back(object->getWorldBoundingBox(true));
+            }
+        ASSERT_EQ(boxes.size(), count);
+        const double s = viewer->sceneScale, halfX = viewer->bed.volumeX / 2, halfY = viewer->bed.volumeY / 2;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const Ogre::Vector3 lo = boxes[i].getMinimum() / float(s), hi = boxes[i].getMaximum() / float(s);
+            EXPECT_GE(lo.x, -halfX + 10 - 1e-3) << i;
+            EXPECT_LE(hi.x, halfX - 10 + 1e-3) << i;
+            EXPECT_GE(lo.y, -halfY + 10 - 1e-3) << i;
+            EXPECT_LE(hi.y, halfY - 10 + 1e-3) << i;
+            for (size_t k = 0; k < i; ++k) {
+                const Ogre::Vector3 olo = boxes[k].getMinimum() / float(s), ohi = boxes[k].getMaximum() / float(s);
+                EXPECT_TRUE(lo.x >= ohi.x + 10 - 1e-3 || olo.x >= hi.x + 10 - 1e-3 || lo.y >= ohi.y + 10 - 1e-3
+                            || olo.y >= hi.y + 10 - 1e-3)
+                    << i << " and " << k;
+            }
+        }
+    };
+    ASSERT_EQ(viewer->bed.volumeX, 200.0);
+    import(stlModel(kGearWheel));
+    import(t);
+    ASSERT_NO_FATAL_FAILURE(expectAllInFreeRoom(3));
+
+    {
+        LogCapture quiet;
+        window.SlicerClearPlater();
+    }
+    for (int i = 0; i < 10; ++i)
+        import(small);
+    ASSERT_NO_FATAL_FAILURE(expectAllInFreeRoom(10));
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+
+    {
+        LogCapture quiet;
+        window.SlicerClearPlater();
+    }
+    import(cube);
+    import(t);
+    ASSERT_NO_FATAL_FAILURE(expectAllInFreeRoom(2));
+    {
+        LogCapture quiet;
+        window.ui->actionSlicerQuintrel->trigger();
+    }
+    answerer.boxes.clear();
+    click(viewer->quickSliceDialog->globalEntry.ui->pushButtonSlice);
+    for (const ModalAnswerer::Box& box : answerer.boxes)
+        EXPECT_NE(box.icon, QMessageBox::Critical) << box.text.toStdString();
+    EXPECT_NE(viewer->quickSliceDialog->quickSlicer, nullptr);
+    answerer.boxes.clear();
 }

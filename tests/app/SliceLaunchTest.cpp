@@ -465,6 +465,17 @@ TEST_F(DetailedLaunchTest, ACriticalIssueIsAnnouncedThenItsReportShown)
     ASSERT_NO_FATAL_FAILURE(openDetailedSlicer());
     const double height = viewer->bed.volumeZ;
     viewer->bed.volumeZ = 5.0;  // the 10 mm cube is taller than the bed allows
+    // the ranges end within the machine's height, which the interval check holds them to
+    QTableWidget* ranges = detailed->form.ui.layerWidget;
+    QStringList tops;
+    {
+        const QSignalBlocker block(ranges);
+        for (int r = 0; r < ranges->rowCount(); ++r) {
+            tops << ranges->item(r, 2)->text();
+            if (tops.back().toDouble() > 5.0)
+                ranges->item(r, 2)->setText("5");
+        }
+    }
     sliceDetailed();
     ASSERT_EQ(answerer.boxes.size(), 1u);
     // the box names the issues of the report below its sentence
@@ -478,6 +489,11 @@ TEST_F(DetailedLaunchTest, ACriticalIssueIsAnnouncedThenItsReportShown)
 
     detailed->statusReportDialog->hide();
     viewer->bed.volumeZ = height;
+    {
+        const QSignalBlocker block(ranges);
+        for (int r = 0; r < ranges->rowCount(); ++r)
+            ranges->item(r, 2)->setText(tops.value(r));
+    }
     answerer.boxes.clear();
     answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};
     sliceDetailed();
