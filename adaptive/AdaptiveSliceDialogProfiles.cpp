@@ -14,6 +14,7 @@
 #include "geometry/Log.h"
 #include "store/DAOAdaptiveSlicer.h"
 #include "store/DAODefaultProfile.h"
+#include "tables/TableFrame.h"
 #include "store/DAOPrinterCore.h"
 #include "store/DAOQuickSlicer.h"
 #include "store/DAOSchema.h"
@@ -174,17 +175,10 @@ void AdaptiveSliceDialog::onLoadProfile()
     // a read-only dialog shows another file: its choice is not that file's default
     if (readOnly)
         return;
-    WriteTransaction write(*database, this, tr("Load Profile"), tr("Cannot store the profile as the default"));
-    if (!write.started())
-        return;
-    if (DAODefaultProfile::SaveDefaultProfile_PrinterAdaptativeSlice(printerTable, printerConfTable,
-                                                                     adaptiveProfileTable, database)
-        != 0) {
-        write.rollback();
-        QMessageBox::critical(this, tr("DB Issue"), tr("Cannot SaveDefaultProfile_Printer"), QMessageBox::Ok);
-    } else {
-        write.commit();
-    }
+    // a load reads: the choice is kept where the file takes it, and nothing waits on it
+    DAODefaultProfile::KeepChoice(&DAODefaultProfile::SaveDefaultProfile_PrinterAdaptativeSlice,
+                                  printerTable, printerConfTable, adaptiveProfileTable, database,
+                                  "LoadProfile");
 }
 
 int AdaptiveSliceDialog::SaveProfile_Insert(QSqlDatabase& db, QString name, QString description, qulonglong& pk,
@@ -259,6 +253,10 @@ void AdaptiveSliceDialog::onSaveProfile()
     const QString name = QInputDialog::getText(adaptiveProfileTable, tr("Please set the name of the Profile"),
                                                tr("Name"), QLineEdit::Normal, QString(), &ok);
     if (!ok || name.isEmpty())
+        return;
+    if (TableFrame::refuseTakenName(
+            this, *database, tr("Save Profile"), QStringLiteral("adaptativesliceprofile"),
+            QStringLiteral("FK_printerconf"), printerConfTable->getCurrentPk(), name))
         return;
     QCryptographicHash hash(QCryptographicHash::Sha1);
     qulonglong key = 0;

@@ -33,7 +33,10 @@ QString ResourcePaths::file(const QString& name)
     return QDir(folder()).filePath(name);
 }
 
-std::string ResourcePaths::file(const std::string& name)
-{
+QString ResourcePaths::seedFile(const QString& name) {
+    return file(QStringLiteral("seed/") + name);
+}
+
+std::string ResourcePaths::file(const std::string& name) {
     return file(QString::fromStdString(name)).toStdString();
 }

@@ -20,4 +20,8 @@ QString folder();
 QString file(const QString& name);
 std::string file(const std::string& name);
 
+// `name` in the seed databases' folder, "seed" inside the resource folder: the build and the
+// install write the seeds only there, never where a user's own database is or was kept.
+QString seedFile(const QString& name);
+
 }  // namespace ResourcePaths

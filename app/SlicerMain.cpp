@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QLabel>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -76,21 +77,25 @@ SlicerMain::SlicerMain(QWidget* parent, Qt::WindowFlags flags)
     createGCodeSavedDialog();
     setMouseTracking(true);
     tabs->setMouseTracking(true);
-    if (refusal.text.isEmpty())
+    if (refusal.text.isEmpty() && !quitRequested_)
         refusal = checkDatabaseVersion();
     // A refused file leaves no empty window behind: the user chooses another or quits.
-    while (!refusal.text.isEmpty()) {
-        const QString other = askForAnotherDatabase(refusal);
+    while (!quitRequested_ && !refusal.text.isEmpty()) {
+        bool fresh = false;
+        const QString other = askForAnotherDatabase(refusal, fresh);
         if (other.isEmpty()) {
             quitRequested_ = true;
             break;
         }
-        // kept as the preference, as the preferences' own button does
-        preferencesDialog->ui->startupDatabase->setText(other);
-        preferencesDialog->setPreferences();
+        // kept as the preference, as the preferences' own button does; a fresh copy takes
+        // the refused file's place, which the preference names already
+        if (!fresh) {
+            preferencesDialog->ui->startupDatabase->setText(other);
+            preferencesDialog->setPreferences();
+        }
         database.close();
         refusal = openDatabase();
-        if (refusal.text.isEmpty())
+        if (refusal.text.isEmpty() && !quitRequested_)
             refusal = checkDatabaseVersion();
     }
     updateWindowTitle();
@@ -154,6 +159,8 @@ SlicerMain::Refusal SlicerMain::openDatabase()
         DebugLog::write(choice.refusal.toStdString());
         return {tr("Startup Database"), choice.refusal};
     }
+    if (!lockDatabase(choice.file))
+        return {};
     database.setDatabaseName(choice.file);
     if (!database.open()) {
         DebugLog::write("DB File: startupDatabase not found cannot start ...");
@@ -166,6 +173,50 @@ SlicerMain::Refusal SlicerMain::openDatabase()
     return {};
 }
 
+bool SlicerMain::lockDatabase(const QString& file)
+{
+    databaseLock_.reset();
+    readOnlyDatabase_ = false;
+    database.setConnectOptions(QString());
+    auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
+    // only a program that is gone leaves a stale lock, however long the other one runs
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        databaseLock_ = std::move(lock);
+        return true;
+    }
+    if (lock->error() != QLockFile::LockFailedError) {
+        // no lock can be made beside it (a folder that cannot be written): said later
+        DebugLog::write(tr("The lock %1 cannot be made; the database is opened without it.")
+                            .arg(QDir::toNativeSeparators(file + QStringLiteral(".lock")))
+                            .toStdString());
+        return true;
+    }
+    qint64 pid = 0;
+    QString host, application;
+    lock->getLockInfo(&pid, &host, &application);
+    const QString text = tr("The database %1 is in use by another program (%2, process %3 on %4), which holds the "
+                            "lock %5 beside it.")
+                             .arg(QDir::toNativeSeparators(file), application, QString::number(pid), host,
+                                  QDir::toNativeSeparators(file + QStringLiteral(".lock")));
+    DebugLog::write(text.toStdString());
+    QMessageBox box(QMessageBox::Warning, tr("Startup Database"), text, QMessageBox::Ignore | QMessageBox::Close,
+                    this);
+    box.setInformativeText(tr("Open it read-only (nothing of this session can be saved in it), or quit."));
+    box.button(QMessageBox::Ignore)->setText(tr("Open Read-Only"));
+    box.button(QMessageBox::Close)->setText(tr("Quit"));
+    box.setDefaultButton(QMessageBox::Close);
+    box.setEscapeButton(QMessageBox::Close);
+    box.exec();
+    if (box.clickedButton() != box.button(QMessageBox::Ignore)) {
+        quitRequested_ = true;
+        return false;
+    }
+    readOnlyDatabase_ = true;
+    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    return true;
+}
+
 SlicerMain::Refusal SlicerMain::checkDatabaseVersion()
 {
     // The check backs up and upgrades the file the connection is open on; a file it
@@ -173,32 +224,56 @@ SlicerMain::Refusal SlicerMain::checkDatabaseVersion()
     SlicerMainDbDialogs dialogs(this, &database);
     DbVersionCheck::checkWorkingDatabase(&database, &dialogs);
     if (!dialogs.refusal().isEmpty())
-        return {dialogs.refusalTitle(), dialogs.refusal()};
-    dialogs.warnIfNotWritable();
+        return {dialogs.refusalTitle(), dialogs.refusal(), dialogs.replaceable()};
+    // a read-only file of a second program was chosen knowingly
+    if (!readOnlyDatabase_)
+        dialogs.warnIfNotWritable();
     return {};
 }
 
-QString SlicerMain::askForAnotherDatabase(const Refusal& refusal)
-{
+QString SlicerMain::askForAnotherDatabase(const Refusal& refusal, bool& fresh) {
+    fresh = false;
     const QString file = QFileInfo(database.databaseName()).absoluteFilePath();
+    // only the per-user file is the program's own to replace; another file may be another's
+    const bool offerSeed = refusal.replaceable && !database.databaseName().isEmpty() &&
+                           QDir::cleanPath(file) == StartupDatabase::defaultFile();
     for (;;) {
-        QMessageBox box(QMessageBox::Critical, refusal.title, refusal.text, QMessageBox::Open | QMessageBox::Close,
-                        this);
-        QString details = tr("Choose another database file, or quit.");
+        QMessageBox::StandardButtons buttons = QMessageBox::Open | QMessageBox::Close;
+        if (offerSeed) buttons |= QMessageBox::RestoreDefaults;
+        QMessageBox box(QMessageBox::Critical, refusal.title, refusal.text, buttons, this);
+        QString details =
+            offerSeed ? tr("Make a fresh copy of the seed database in its place (the file is kept "
+                           "beside it), choose another database file, or quit.")
+                      : tr("Choose another database file, or quit.");
         if (!database.databaseName().isEmpty())
             details = tr("Startup database: %1").arg(QDir::toNativeSeparators(file)) + "\n" + details;
         box.setInformativeText(details);
         box.button(QMessageBox::Open)->setText(tr("Choose Another File..."));
         box.button(QMessageBox::Close)->setText(tr("Quit"));
-        box.setDefaultButton(QMessageBox::Open);
+        if (offerSeed)
+            box.button(QMessageBox::RestoreDefaults)->setText(tr("Fresh Copy of the Seed"));
+        box.setDefaultButton(offerSeed ? QMessageBox::RestoreDefaults : QMessageBox::Open);
         box.setEscapeButton(QMessageBox::Close);
         box.exec();
-        if (box.clickedButton() != box.button(QMessageBox::Open))
-            return QString();
-        const QString chosen = QFileDialog::getOpenFileName(this, tr("Open startup database"),
-                                                            QFileInfo(file).absolutePath(), tr("Database (*.db)"));
-        if (!chosen.isEmpty())
-            return chosen;
+        if (offerSeed && box.clickedButton() == box.button(QMessageBox::RestoreDefaults)) {
+            database.close();
+            QStringList milestones;
+            const QString failed = StartupDatabase::replaceWithSeed(file, milestones);
+            for (const QString& line : milestones) DebugLog::write(line.toStdString());
+            if (failed.isEmpty()) {
+                fresh = true;
+                return file;
+            }
+            DebugLog::write(failed.toStdString());
+            QMessageBox::critical(this, refusal.title, failed, QMessageBox::Ok);
+            database.open();
+            continue;
+        }
+        if (box.clickedButton() != box.button(QMessageBox::Open)) return QString();
+        const QString chosen =
+            QFileDialog::getOpenFileName(this, tr("Open startup database"),
+                                         QFileInfo(file).absolutePath(), tr("Database (*.db)"));
+        if (!chosen.isEmpty()) return chosen;
     }
 }
 

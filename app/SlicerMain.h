@@ -17,6 +17,7 @@ class QAction;
 class QCheckBox;
 class QDialog;
 class QDialogButtonBox;
+class QLockFile;
 class QTabWidget;
 class QTextBrowser;
 
@@ -146,17 +147,25 @@ private:
     // A start-up database that cannot be worked on: the window's title and text.
     struct Refusal {
         QString title;
-        QString text;  // empty: the file is accepted
+        QString text;              // empty: the file is accepted
+        bool replaceable = false;  // holds nothing of this product: a fresh seed may replace it
     };
     // Opens the start-up database the preference names (StartupDatabase::choose); a file
     // other than the configured one is named in a box with the reason.
     Refusal openDatabase();
     Refusal checkDatabaseVersion();
+    // Takes the lock beside `file`; a lock another program holds is named in a box that
+    // offers opening the file read-only (true, the connection set so) or quitting (false,
+    // quitRequested() then). A lock that cannot be made is logged and the file opened.
+    bool lockDatabase(const QString& file);
     // The window of a refused start-up database: the reason, the file, and the choice of
-    // another file (returned) or quitting (empty).
-    QString askForAnotherDatabase(const Refusal& refusal);
+    // another file (returned) or quitting (empty); for a replaceable per-user file also a
+    // fresh copy of the seed in its place (returned, with `fresh` set; the connection is
+    // closed and the refused file kept beside it).
+    QString askForAnotherDatabase(const Refusal& refusal, bool& fresh);
 
     bool quitRequested_ = false;
+    bool readOnlyDatabase_ = false;  // a second program's file, opened read-only
 
     // Shuts the OGRE set-up down: the overlay system, then the root, then the set-up.
     struct OgreShutdown {
@@ -172,6 +181,9 @@ private:
     // declared after it. The database and the OGRE set-up outlive every view and page that
     // borrows them; the tabs go first. The dialogs and the form's widgets are Qt children
     // of the window and go after every member.
+    // The lock beside the start-up database ("<file>.lock"), held while the window works on
+    // it, so a second program on the same file is told; null when it is opened read-only.
+    std::unique_ptr<QLockFile> databaseLock_;
 public:
     QSqlDatabase database;  // closed when the window goes, after every member below
 private:

@@ -107,11 +107,10 @@ void SlicerMain::createActions()
         connect(row.action, &QAction::triggered, this, row.slot);
 }
 
-void SlicerMain::FileExit()
-{
-    QCloseEvent* event = new QCloseEvent();
-    closeEvent(event);
-    delete event;
+void SlicerMain::FileExit() {
+    // a close event as the window's close button sends, so the layout is kept before the
+    // tabs go, as for any close
+    close();
 }
 
 void SlicerMain::setCurrentFile(const QString& fileName)

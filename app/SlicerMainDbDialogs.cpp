@@ -15,8 +15,8 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("SlicerMain", text); }
 }  // namespace
 
-QString SlicerMainDbDialogs::unreadableCause(QSqlDatabase& db)
-{
+QString SlicerMainDbDialogs::unreadableCause(QSqlDatabase& db, bool* notADatabase) {
+    if (notADatabase != nullptr) *notADatabase = false;
     const QString name = QDir::toNativeSeparators(QFileInfo(db.databaseName()).absoluteFilePath());
     QSqlQuery check(db);
     if (check.exec(QStringLiteral("PRAGMA quick_check"))) {
@@ -27,22 +27,45 @@ QString SlicerMainDbDialogs::unreadableCause(QSqlDatabase& db)
     const QSqlError error = check.lastError();
     // SQLite's primary result codes
     switch (error.nativeErrorCode().toInt() & 0xff) {
-    case 5:  // SQLITE_BUSY
-    case 6:  // SQLITE_LOCKED
-        return tr("The database %1 is locked by another program. Please close it and start again.").arg(name);
-    case 11:  // SQLITE_CORRUPT
-        return tr("The database %1 is damaged: %2").arg(name, error.databaseText());
-    case 26:  // SQLITE_NOTADB
-        return tr("The file %1 is not a database.").arg(name);
-    default:
-        return tr("The database %1 cannot be read: %2").arg(name, error.databaseText());
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
+            return tr("The database %1 is locked by another program. Please close it and start "
+                      "again.")
+                .arg(name);
+        case 11:  // SQLITE_CORRUPT
+            return tr("The database %1 is damaged: %2").arg(name, error.databaseText());
+        case 26:  // SQLITE_NOTADB
+            if (notADatabase != nullptr) *notADatabase = true;
+            return tr("The file %1 is not a database.").arg(name);
+        default:
+            return tr("The database %1 cannot be read: %2").arg(name, error.databaseText());
     }
 }
 
-void SlicerMainDbDialogs::versionUnreadable()
-{
+QString SlicerMainDbDialogs::foreignCause(QSqlDatabase& db) {
+    const QFileInfo file(db.databaseName());
+    const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
+    if (file.exists() && file.size() == 0)
+        return tr("The file %1 is empty: it holds no database.").arg(name);
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
+                                    "name = 'DbVersion' COLLATE NOCASE")) ||
+        !tables.next() || tables.value(0).toInt() > 0)
+        return QString();
+    return tr("The database %1 is not one of this product (it has no DbVersion table): another "
+              "program's, or "
+              "empty.")
+        .arg(name);
+}
+
+void SlicerMainDbDialogs::versionUnreadable() {
     DebugLog::write("Cannot load version of the DB");
-    const QString cause = db_ != nullptr ? unreadableCause(*db_) : QString();
+    QString cause = db_ != nullptr ? unreadableCause(*db_, &replaceable_) : QString();
+    // an empty or foreign file is a file to replace, not a version to upgrade
+    if (cause.isEmpty() && db_ != nullptr) {
+        cause = foreignCause(*db_);
+        replaceable_ = !cause.isEmpty();
+    }
     if (!cause.isEmpty()) {
         unusable_ = true;
         DebugLog::write(cause.toStdString());

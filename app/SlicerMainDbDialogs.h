@@ -25,19 +25,26 @@ public:
     // Why the file was refused (the cause or the unsupported version); empty when it was not.
     QString refusal() const { return refusal_; }
     QString refusalTitle() const { return refusalTitle_; }
+    // The refused file holds nothing of this product (empty, not a database, another
+    // program's): a fresh copy of the seed may take its place.
+    bool replaceable() const { return replaceable_; }
 
     // After the check: a usable file whose folder or file cannot be written gets a warning,
     // since nothing of the session could be saved.
     void warnIfNotWritable();
 
     // Why the open connection cannot be read (locked, damaged, not a database, ...); empty
-    // when it reads.
-    static QString unreadableCause(QSqlDatabase& db);
+    // when it reads. `notADatabase`, when given, says whether it is no database at all.
+    static QString unreadableCause(QSqlDatabase& db, bool* notADatabase = nullptr);
+    // Why a readable file without a version is not this product's database (empty, or
+    // without the version table); empty when it has the table.
+    static QString foreignCause(QSqlDatabase& db);
 
 private:
     QWidget* parent_;
     QSqlDatabase* db_;
     bool unusable_ = false;
+    bool replaceable_ = false;
     QString refusal_;
     QString refusalTitle_;
 };

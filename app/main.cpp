@@ -1,9 +1,12 @@
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -29,10 +32,26 @@ int main(int argc, char** argv)
 
     // The log file beside the debug log: info and above, unless QUINTREL3D_LOG names other
     // rules ("debug", "info,infill=debug", ...), which the console (warnings) takes too.
+    // While another program runs on "quintrel3d.log" (its lock beside it held), this one
+    // writes "quintrel3d.2.log" and on: the other's log is never moved aside under it.
+    std::unique_ptr<QLockFile> logLock;
     std::unique_ptr<LogFileSink> logFile;
     const std::string userFolder = DebugLog::getUserFolder();
     if (!userFolder.empty() && QDir().mkpath(QString::fromStdString(userFolder))) {
-        logFile = std::make_unique<LogFileSink>(userFolder + "quintrel3d.log");
+        std::string logName = "quintrel3d.log";
+        for (int slot = 1; slot <= 9 && logLock == nullptr; ++slot) {
+            const std::string name =
+                slot == 1 ? logName : "quintrel3d." + std::to_string(slot) + ".log";
+            auto lock =
+                std::make_unique<QLockFile>(QString::fromStdString(userFolder + name + ".lock"));
+            // only a program that is gone leaves a stale lock
+            lock->setStaleLockTime(0);
+            if (lock->tryLock(0)) {
+                logLock = std::move(lock);
+                logName = name;
+            }
+        }
+        logFile = std::make_unique<LogFileSink>(userFolder + logName);
         if (logFile->isOpen())
             logging::addSink(logFile.get(), LogLevel::Info);
         else
@@ -67,8 +86,8 @@ int main(int argc, char** argv)
     if (window != nullptr && !window->quitRequested()) {
         window->restoreWindowLayout();
         window->show();
+        // the layout was kept by the window's close, before its tabs went
         result = app->exec();
-        window->saveWindowLayout();
     }
     delete window;
     delete qtTranslator;

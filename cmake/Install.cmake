@@ -12,7 +12,7 @@ install(CODE "if(CMAKE_INSTALL_DO_STRIP)
                           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/quintrel3d\")
 endif()")
 # The seed databases: read by the program, copied once into the user's data folder.
-install(FILES ${SLICER_SEED_DIR}/Core.db ${SLICER_SEED_DIR}/TemplateDB.db DESTINATION ${SLICER_INSTALL_DATA})
+install(FILES ${SLICER_SEED_DIR}/Core.db ${SLICER_SEED_DIR}/TemplateDB.db DESTINATION ${SLICER_INSTALL_DATA}/seed)
 install(FILES ${CMAKE_BINARY_DIR}/plugins.cfg ${CMAKE_BINARY_DIR}/install/resources.cfg
         DESTINATION ${SLICER_INSTALL_DATA})
 # The overlay font is a link to the system's (fonts-dejavu-core), not a copy of it: relative

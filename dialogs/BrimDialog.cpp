@@ -28,9 +28,12 @@ void BrimDialog::checkValues()
                               tr("A number is expected, please correct  highlighted fields."));
 }
 
-void BrimDialog::setModified()
-{
-    emit modified();
+void BrimDialog::setModified() {
+    // an edit in the open dialog counts once OK takes it
+    if (isVisible())
+        shown_.noteEdit();
+    else
+        emit modified();
 }
 
 void BrimDialog::showEvent(QShowEvent* event)
@@ -45,11 +48,13 @@ void BrimDialog::accept()
     if (error)
         return;
     QDialog::accept();
+    if (shown_.takeEdit()) emit modified();
 }
 
 void BrimDialog::reject()
 {
     shown_.restore();
+    shown_.takeEdit();
     error = false;
     QDialog::reject();
 }

@@ -9,9 +9,9 @@ class QShowEvent;
 
 // The brim settings of one configuration set. The form's texts and boxes are the settings:
 // owners read and write them in place (millimetres as typed). The dialog reports every user
-// edit through modified() and checks that the numeric fields hold numbers.
-class BrimDialog : public QDialog
-{
+// edit through modified(), an edit in the open dialog once OK takes it (never after Cancel),
+// and checks that the numeric fields hold numbers.
+class BrimDialog : public QDialog {
     Q_OBJECT
 public:
     explicit BrimDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

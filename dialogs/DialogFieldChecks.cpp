@@ -86,8 +86,8 @@ bool anyBadNumber(std::initializer_list<NumberField> fields)
     return any;
 }
 
-void FormSnapshot::take(QWidget* form)
-{
+void FormSnapshot::take(QWidget* form) {
+    edited_ = false;
     texts_.clear();
     checks_.clear();
     for (QLineEdit* e : form->findChildren<QLineEdit*>())

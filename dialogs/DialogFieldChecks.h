@@ -60,8 +60,13 @@ public:
     // The values taken, written back with the widgets' signals blocked (no edit signal, no
     // modified mark); widgets gone since are skipped.
     void restore() const;
+    // A user's edit since take(): OK hands it on to the owner (takeEdit() true once), Cancel
+    // drops it, so a cancelled dialog leaves the owner's modified mark as it was.
+    void noteEdit() { edited_ = true; }
+    bool takeEdit() { return std::exchange(edited_, false); }
 
 private:
+    bool edited_ = false;
     std::vector<std::pair<QPointer<QLineEdit>, QString>> texts_;
     std::vector<std::pair<QPointer<QAbstractButton>, bool>> checks_;
 };

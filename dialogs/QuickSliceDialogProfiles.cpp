@@ -26,6 +26,7 @@
 #include "slicing/infill/InfillFactory.h"
 #include "store/DAOCooling.h"
 #include "store/DAODefaultProfile.h"
+#include "tables/TableFrame.h"
 #include "store/DAOGCode.h"
 #include "store/DAOInfill.h"
 #include "store/DAOInfillModel.h"
@@ -146,12 +147,10 @@ void QuickSliceDialog::LoadProfile(bool forceLoading)
     }
     DAOProfileDigest::logLine("LoadProfile", " Computed SHA1 = ", hash);
     if (!readOnly) {
-        if (DAODefaultProfile::SaveDefaultProfile_PrinterQuickSlice(printerTable, printerConfTable, quickProfileTable,
-                                                                     db)
-            != 0) {
-            QMessageBox::critical(window, tr("DB Issue"), tr("SaveDefaultProfile_Printer"), QMessageBox::Ok);
-            return;
-        }
+        // a load reads: the choice is kept where the file takes it, and nothing waits on it
+        DAODefaultProfile::KeepChoice(&DAODefaultProfile::SaveDefaultProfile_PrinterQuickSlice,
+                                      printerTable, printerConfTable, quickProfileTable, db,
+                                      "LoadProfile");
         double volumeX = 0, volumeY = 0, volumeZ = 0, gridX = 0, gridY = 0;
         double positionX = 0, positionY = 0, positionZ = 0;
         int bedShape = 0;
@@ -508,7 +507,13 @@ void QuickSliceDialog::SaveProfile()
         bool ok = false;
         const QString name = QInputDialog::getText(quickProfileTable, tr("Please set the name of the Profile"),
                                                    tr("Name"), QLineEdit::Normal, QString(), &ok);
-        if (ok && !name.isEmpty()) {
+        // a cancelled name writes nothing and leaves the modified mark as it was
+        if (!ok || name.isEmpty()) return;
+        if (TableFrame::refuseTakenName(
+                window, *db, tr("Save Profile"), QStringLiteral("quickslicerprofile"),
+                QStringLiteral("FK_PRINTERCONF"), qlonglong(fkPrinterConf), name))
+            return;
+        {
             WriteTransaction write(*db, window, tr("Save Profile"), tr("Cannot save the profile"));
             if (!write.started())
                 return;

@@ -36,9 +36,12 @@ void RaftDialog::checkValues()
                               tr("A number is expected, please correct  highlighted fields."));
 }
 
-void RaftDialog::setModified()
-{
-    emit modified();
+void RaftDialog::setModified() {
+    // an edit in the open dialog counts once OK takes it
+    if (isVisible())
+        shown_.noteEdit();
+    else
+        emit modified();
 }
 
 void RaftDialog::showEvent(QShowEvent* event)
@@ -53,11 +56,13 @@ void RaftDialog::accept()
     if (error)
         return;
     QDialog::accept();
+    if (shown_.takeEdit()) emit modified();
 }
 
 void RaftDialog::reject()
 {
     shown_.restore();
+    shown_.takeEdit();
     error = false;
     QDialog::reject();
 }

@@ -31,9 +31,12 @@ void SkirtDialog::checkValues()
                               tr("A number is expected, please correct  highlighted fields."));
 }
 
-void SkirtDialog::setModified()
-{
-    emit modified();
+void SkirtDialog::setModified() {
+    // an edit in the open dialog counts once OK takes it
+    if (isVisible())
+        shown_.noteEdit();
+    else
+        emit modified();
 }
 
 void SkirtDialog::showEvent(QShowEvent* event)
@@ -48,11 +51,13 @@ void SkirtDialog::accept()
     if (error)
         return;
     QDialog::accept();
+    if (shown_.takeEdit()) emit modified();
 }
 
 void SkirtDialog::reject()
 {
     shown_.restore();
+    shown_.takeEdit();
     error = false;
     QDialog::reject();
 }

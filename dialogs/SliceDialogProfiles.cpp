@@ -185,6 +185,10 @@ void SliceDialog::SliceSaveProfile() {
         name = QInputDialog::getText(form.window, tr("Please set the name of the Profile"),
                                      tr("Name"), QLineEdit::Normal, QString(), &ok);
         if (!ok || name.isEmpty()) return;
+        if (TableFrame::refuseTakenName(
+                form.window, *database, tr("Save Profile"), QStringLiteral("detailedslicerprofile"),
+                QStringLiteral("FK_printerconf"), qlonglong(printerConfKey), name))
+            return;
     }
 
     // one transaction from the deletion of an overwritten profile to the defaults: a save
@@ -673,9 +677,10 @@ int SliceDialog::LoadProfile(QSqlDatabase& db, qulonglong profileKey, QCryptogra
 
     if (printerTable != nullptr && printerConfTable != nullptr && detailedProfileTable != nullptr &&
         database != nullptr) {
-        if ((r = DAODefaultProfile::SaveDefaultProfile_Printer(
-                 printerTable, printerConfTable, detailedProfileTable, database)) != 0)
-            return failed("SaveDefaultProfile_Printer", r);
+        // a load reads: the choice is kept where the file takes it, and nothing waits on it
+        DAODefaultProfile::KeepChoice(&DAODefaultProfile::SaveDefaultProfile_Printer, printerTable,
+                                      printerConfTable, detailedProfileTable, database,
+                                      "LoadProfile");
         double volumeX = 0, volumeY = 0, volumeZ = 0, gridX = 0, gridY = 0;
         double positionX = 0, positionY = 0, positionZ = 0;
         int bedShape = 0;

@@ -424,6 +424,21 @@ bool ImportDBAdaptiveSlicer::workingKeysOf(qulonglong key, Mapped& keys)
     return placeAll(top, keys.top) && placeAll(bottom, keys.bottom);
 }
 
+namespace {
+
+// The first-layer height stored with adaptive profile `key` (its first-layer range); false
+// when it has none (a profile saved before that row) or it cannot be read.
+bool storedFirstLayerHeight(QSqlDatabase& db, qlonglong key, double& height) {
+    DAOAdaptiveRangeData range;
+    bool found = false;
+    if (key < 0 || DAOAdaptiveSlicer::LoadFirstLayerRange(&db, key, range, found) != 0 || !found)
+        return false;
+    height = range.to;
+    return true;
+}
+
+}  // namespace
+
 qlonglong ImportDBAdaptiveSlicer::equalProfile(const QVector<qlonglong>& listKeys, const QStringList& listSha1s,
                                                const QString& sha1, const Mapped& keys)
 {
@@ -439,8 +454,15 @@ qlonglong ImportDBAdaptiveSlicer::equalProfile(const QVector<qlonglong>& listKey
                 != 0
             && !found)
             continue;
-        if (!keys.first.empty() && qulonglong(profile.PK_firstlayer_quickprofile) == keys.first[0].quickProfileKey
-            && rangesName(top, keys.top) && rangesName(bottom, keys.bottom))
+        // the checksum of profiles stored before it leaves the first-layer height out: two
+        // heights stored are compared; a profile saved before that row matches as it did
+        double mine = 0.0, theirs = 0.0;
+        const bool sameFirstLayer = !storedFirstLayerHeight(*working(), listKeys[i], mine) ||
+                                    !storedFirstLayerHeight(importDb, keys.sourceKey, theirs) ||
+                                    qAbs(mine - theirs) < 1e-9;
+        if (!keys.first.empty() &&
+            qulonglong(profile.PK_firstlayer_quickprofile) == keys.first[0].quickProfileKey &&
+            rangesName(top, keys.top) && rangesName(bottom, keys.bottom) && sameFirstLayer)
             return listKeys[i];
     }
     return -1;
@@ -473,8 +495,10 @@ int ImportDBAdaptiveSlicer::importSingleProfileFromDB(bool createPrinter, bool c
         QStringList sha1s;
         if (readTargetChecksums(keys, sha1s) != 0)
             return -1;
-        const qlonglong existing = equalProfile(keys, sha1s, profile.value(kSha1Column).toString(),
-                                                Mapped{mappedFirstProfile, mappedTopProfiles, mappedBottomProfiles});
+        const qlonglong existing =
+            equalProfile(keys, sha1s, profile.value(kSha1Column).toString(),
+                         Mapped{mappedFirstProfile, mappedTopProfiles, mappedBottomProfiles,
+                                profile.value(0).toLongLong()});
         if (existing >= 0) {
             QMessageBox::information(chooser, tr("Import Profile"), tr("Existing profile found in the db and selected"),
                                      QMessageBox::Ok);
@@ -558,6 +582,7 @@ int ImportDBAdaptiveSlicer::importRecord(const QSqlRecord& record, int& examined
     const QString sha1 = record.value(kSha1Column).toString();
     const auto duplicate = [&] {
         Mapped keys;
+        keys.sourceKey = qlonglong(key);
         return run_.noDuplicate && !runKeys_.isEmpty() && runSha1s_.contains(sha1) && workingKeysOf(key, keys)
                && equalProfile(runKeys_, runSha1s_, sha1, keys) >= 0;
     };

@@ -62,6 +62,8 @@ private:
     // The three key lists of the keys mapped into the working file.
     struct Mapped {
         std::vector<QProfileTriplet> first, top, bottom;
+        // the profile in the other file, whose first-layer row is compared
+        qlonglong sourceKey = -1;
     };
     // Where one quick profile of the other file is, or goes, in the working file.
     struct QuickPlace {
@@ -99,7 +101,8 @@ private:
     // quick profile it names is there already; false otherwise.
     bool workingKeysOf(qulonglong key, Mapped& keys);
     // The first listed profile with the checksum text `sha1` whose first layer and ranges
-    // name the quick profiles of `keys`; -1 when none.
+    // name the quick profiles of `keys` and whose first-layer height is that of the other
+    // file's profile `keys.sourceKey`; -1 when none.
     qlonglong equalProfile(const QVector<qlonglong>& listKeys, const QStringList& listSha1s, const QString& sha1,
                            const Mapped& keys);
     int importRecord(const QSqlRecord& record, int& examined);

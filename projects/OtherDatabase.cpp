@@ -9,6 +9,8 @@
 
 #include "app/PreferencesDialog.h"
 #include "app/ResourcePaths.h"
+#include "app/StartupDatabase.h"
+#include "geometry/Log.h"
 #include "ui_Preferences.h"
 
 namespace {
@@ -33,11 +35,9 @@ QString templateDatabaseName(const PreferencesDialog* preferences)
     QString name;
     if (preferences != nullptr && preferences->ui != nullptr)
         name = preferences->ui->templateDatabase->text();
-    if (name.isEmpty())
-        name = QStringLiteral("TemplateDB.db");
-    // a relative name missing in the working directory is the installed template
-    if (QFileInfo(name).isRelative() && !QFileInfo::exists(name))
-        name = ResourcePaths::file(name);
+    if (name.isEmpty()) name = QStringLiteral("TemplateDB.db");
+    // a relative name is the installed template's, never a file of the working directory
+    if (QFileInfo(name).isRelative()) name = ResourcePaths::seedFile(name);
     return name;
 }
 
@@ -49,11 +49,14 @@ int prepareExportFile(QWidget* parent, const QString& title, const QString& file
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return 0;
-    if (!QFile::copy(templateName, fileName)) {
-        QMessageBox::critical(parent, title, translated("Cannot copy the Template DB to the file"), QMessageBox::Ok);
+    // a failed copy leaves no file behind, into which a retry would export
+    const QString failed = StartupDatabase::copyToNewFile(templateName, fileName);
+    if (!failed.isEmpty()) {
+        SLOG_WARNING(Window) << "prepareExportFile " << failed.toStdString()
+                             << ". Nothing exported.";
+        QMessageBox::critical(parent, title, translated("Cannot copy the Template DB to the file"),
+                              QMessageBox::Ok);
         return -1;
     }
-    // a template installed read-only gives a read-only copy
-    QFile(fileName).setPermissions(QFile(fileName).permissions() | QFileDevice::WriteOwner);
     return 1;
 }

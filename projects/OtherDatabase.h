@@ -41,12 +41,13 @@ private:
 };
 
 // The template database file of new export files: the `templateDatabase` preference,
-// "TemplateDB.db" when empty or without preferences; a relative name is taken from the working
-// directory, else from the resource folder (ResourcePaths).
+// "TemplateDB.db" when empty or without preferences; a relative name is the installed seed's
+// (ResourcePaths::seedFile), whatever folder the program was started from.
 QString templateDatabaseName(const PreferencesDialog* preferences);
 
 // An export's target file: an existing one is taken as it is; otherwise the user is asked
-// "Do you want to create a new empty DB ?" (Yes default) and the template is copied there.
+// "Do you want to create a new empty DB ?" (Yes default) and the template is copied there
+// (StartupDatabase::copyToNewFile: a failed copy leaves no file).
 // 1: the file is there; 0: the user declined; -1: the copy failed ("Cannot copy the
 // Template DB to the file" shown). Boxes are titled `title`.
 int prepareExportFile(QWidget* parent, const QString& title, const QString& fileName,

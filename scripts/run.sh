@@ -17,7 +17,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 # The program finds its resources beside itself and keeps the user's database in the user's
 # data folder. It starts from the build folder, so a first start takes over the Core.db that
-# earlier versions used there as the user's database.
+# earlier versions used there as the user's database (the build writes its seeds into seed/).
 build="${BUILD_DIR:-$root/build}"
 cd "$build"
 "$build/quintrel3d" "$@"

@@ -1,7 +1,9 @@
 #include "store/DAODefaultProfile.h"
 
+#include "geometry/Log.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
+#include "store/DAOSchema.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -164,4 +166,32 @@ int DAODefaultProfile::SaveDefaultProfile_PrinterAdaptativeSlice(DefaultSelectio
                                                                  DefaultSelectionView* f, QSqlDatabase* db)
 {
     return save(AdaptiveKind, p, c, f, db);
+}
+
+bool DAODefaultProfile::KeepChoice(SaveChoice save, DefaultSelectionView* p,
+                                   DefaultSelectionView* c, DefaultSelectionView* f,
+                                   QSqlDatabase* db, const char* caller) {
+    if (db == nullptr || save == nullptr) return false;
+    if (db->connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))) {
+        SLOG_INFO(Store) << caller << " : a read-only database, the default choice is not kept";
+        return false;
+    }
+    QString cause;
+    const DAOSchema::WriteStart start = DAOSchema::beginWrite(*db, &cause);
+    if (start == DAOSchema::WriteStart::Failed) {
+        SLOG_WARNING(Store) << caller << " : the default choice is not kept, "
+                            << cause.toStdString() << ". Ignored.";
+        return false;
+    }
+    const bool saved = save(p, c, f, db) == 0;
+    if (start == DAOSchema::WriteStart::Own) {
+        if (saved && db->commit()) return true;
+        db->rollback();
+    } else if (saved) {
+        return true;
+    }
+    SLOG_WARNING(Store) << caller << " : the default choice is not kept, "
+                        << DAOSchema::failureCause(DAOLog::lastFailure()).toStdString()
+                        << ". Ignored.";
+    return false;
 }

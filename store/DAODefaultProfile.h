@@ -46,4 +46,15 @@ public:
     static int SaveDefaultProfile_PrinterAdaptativeSlice(DefaultSelectionView* printers,
                                                          DefaultSelectionView* configurations,
                                                          DefaultSelectionView* profiles, QSqlDatabase* db);
+
+    // The choice a load leaves (one of the three wrappers above as `save`), kept where the
+    // file can take it: in a write of its own (or the caller's open one), taken back when a
+    // statement fails; a read-only connection is not tried. A choice not kept is logged in
+    // one line starting with `caller`, and that is all: nothing a load does depends on it.
+    // True when it was kept.
+    using SaveChoice = int (*)(DefaultSelectionView*, DefaultSelectionView*, DefaultSelectionView*,
+                               QSqlDatabase*);
+    static bool KeepChoice(SaveChoice save, DefaultSelectionView* printers,
+                           DefaultSelectionView* configurations, DefaultSelectionView* profiles,
+                           QSqlDatabase* db, const char* caller);
 };

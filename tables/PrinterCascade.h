@@ -4,26 +4,39 @@
 #include <QtGlobal>
 
 class QSqlDatabase;
+class QWidget;
 
-// What goes with a printer when it is deleted: its bundles, the quick, detailed and adaptive
-// profiles of those bundles, and every row that carries one of its bundles (the sections of
-// the profiles, the slicer configurations) or the printer itself (its parts). Projects are
-// never deleted with it: a printer that a project uses, or whose profiles one uses, stays.
+// What goes with a printer or a bundle when it is deleted: the bundles (of a printer), the
+// quick, detailed and adaptive profiles of those bundles (and the adaptive profiles built on
+// their quick profiles), and every row that belongs only to them: the sections of the
+// profiles and the rows under the sections (infill patterns, extruders and their retraction,
+// travel and travel order, supports, ...), the slicer configurations, the default choices
+// naming any of them and, for a printer, its parts. Projects are never deleted with it: a
+// printer or bundle that a project uses, or whose profiles one uses, stays.
 struct PrinterCascade {
-    qlonglong printer = -1;
+    enum class Owner { Printer, Bundle };
+
+    Owner owner = Owner::Printer;
+    qlonglong key = -1;
     int bundles = 0;
     int quickProfiles = 0;
     int detailedProfiles = 0;
     int adaptiveProfiles = 0;
     int otherRows = 0;  // section, part, link and default rows
-    int projects = 0;   // projects using the printer, its bundles or their profiles
 
-    // Counts the projects that keep `printer`; false when a statement fails.
-    static bool countProjects(QSqlDatabase& db, qlonglong printer, int& projects);
-    // Deletes the printer and everything that goes with it inside the caller's transaction
-    // (which decides, once the user saw the counts, whether it stays) and counts what went;
-    // false (with the statement reported) when one fails.
-    static bool remove(QSqlDatabase& db, qlonglong printer, PrinterCascade& removed);
+    // Counts the projects that keep the printer or bundle `key`; false when a statement fails.
+    static bool countProjects(QSqlDatabase& db, Owner owner, qlonglong key, int& projects);
+    // Deletes the printer or bundle and everything that goes with it inside the caller's
+    // transaction and counts what went; false (with the statement reported) when one fails.
+    static bool remove(QSqlDatabase& db, Owner owner, qlonglong key, PrinterCascade& removed);
     // The lines the deletion question lists under "Really delete?".
-    QString listing(const QString& printerName) const;
+    QString listing(const QString& name) const;
+
+    // The delete a user asks for, titled "Deletion confirmation": refused with a box while a
+    // project uses it; else the question lists what goes (counted by a deletion taken back at
+    // once, so no write lock is held while it is open) and Yes deletes it all in one
+    // transaction. A lock or a failed statement is named in a box and keeps every row. True
+    // when it was deleted.
+    static bool confirmAndRemove(QWidget* parent, QSqlDatabase& db, Owner owner, qlonglong key,
+                                 const QString& name);
 };

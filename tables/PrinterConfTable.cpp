@@ -1,9 +1,17 @@
 // The bundle table and the slicer configurations it opens as detail tabs.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <QItemSelectionModel>
 #include <QMenu>
+#include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTabWidget>
 
 #include "dialogs/ProfileExchange.h"
+#include "tables/PrinterCascade.h"
 #include "tables/ProfileTables.h"
 #include "tables/TableFrame.h"
 
@@ -23,6 +31,32 @@ TableSpec slicerConfSpec() {
     for (const char* section : sections)
         spec.relations.push_back({column++, QString::fromLatin1(section), QStringLiteral("Name")});
     return spec;
+}
+
+// Deletes the selected bundles as the printers are deleted (PrinterCascade): each with what
+// belongs only to it, listed first, and none that a project uses. The number deleted.
+int deleteBundles(QTableView* view, QSqlTableModel* model) {
+    std::vector<std::pair<qlonglong, QString>> chosen;
+    for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
+        const QSqlRecord record = model->record(index.row());
+        const qlonglong key = record.value(0).toLongLong();
+        if (record.value(0).isNull() ||
+            std::any_of(chosen.begin(), chosen.end(),
+                        [key](const auto& c) { return c.first == key; }))
+            continue;
+        chosen.emplace_back(key, record.value(1).toString());
+    }
+    QSqlDatabase db = model->database();
+    int removed = 0;
+    for (const auto& [key, name] : chosen)
+        if (PrinterCascade::confirmAndRemove(view, db, PrinterCascade::Owner::Bundle, key, name))
+            ++removed;
+    if (!chosen.empty()) {
+        if (!model->select())
+            TableFrame::trace(QStringLiteral("deleteBundles ") + model->lastError().text());
+        TableFrame::hideColumns(view, bundleSpec);
+    }
+    return removed;
 }
 
 }  // namespace
@@ -105,7 +139,7 @@ void PrinterConfTable::ShowContextMenu(const QPoint& pos) {
         if (TableFrame::addEntry(this, model, bundleSpec, record, true))
             TableFrame::announceSelected(this, &PrinterConfTable::printerConfRowChanged);
     } else if (chosen == remove) {
-        if (TableFrame::deleteEntries(this, model, bundleSpec, true) > 0) announceChoice();
+        if (deleteBundles(this, model) > 0) announceChoice();
     } else if (chosen == slicing) {
         openSlicingProfiles();
     } else if (chosen == exportAll) {

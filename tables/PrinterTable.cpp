@@ -133,44 +133,13 @@ void PrinterTable::deletePrinters() {
     }
     if (keys.empty()) return;
     QSqlDatabase db = model->database();
-    const QString title = QStringLiteral("Deletion confirmation");
     bool removed = false;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        int projects = 0;
-        if (!PrinterCascade::countProjects(db, keys[i], projects)) {
-            WriteTransaction::showFailure(this, title, tr("Cannot delete the printer"),
-                                          DAOSchema::failureCause(DAOLog::lastFailure()));
-            continue;
-        }
-        if (projects > 0) {
-            QMessageBox::warning(this, title,
-                                 tr("The printer %1 cannot be deleted: %2 project(s) use it or its profiles.")
-                                     .arg(names[i])
-                                     .arg(projects),
-                                 QMessageBox::Ok);
-            continue;
-        }
-        // the rows go inside the transaction first, so the question lists exactly what went;
-        // No takes all of it back
-        WriteTransaction write(db, this, title, tr("Cannot delete the printer"));
-        if (!write.started()) break;
-        PrinterCascade cascade;
-        if (!PrinterCascade::remove(db, keys[i], cascade)) {
-            write.rollback();
-            write.showFailure();
-            continue;
-        }
-        if (QMessageBox::question(this, title,
-                                  QStringLiteral("Really delete?") + QStringLiteral("\n\n") +
-                                      cascade.listing(names[i]),
-                                  QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::NoButton) != QMessageBox::Yes) {
-            write.rollback();
-            continue;
-        }
-        if (write.commit()) removed = true;
-    }
-    if (!model->select()) TableFrame::trace(QStringLiteral("deletePrinters ") + model->lastError().text());
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (PrinterCascade::confirmAndRemove(this, db, PrinterCascade::Owner::Printer, keys[i],
+                                             names[i]))
+            removed = true;
+    if (!model->select())
+        TableFrame::trace(QStringLiteral("deletePrinters ") + model->lastError().text());
     TableFrame::hideColumns(this, printerSpec());
     if (removed) announceChange();
     announceChoice();

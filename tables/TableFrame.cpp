@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRelationalDelegate>
 #include <QSqlRelationalTableModel>
 #include <QTabWidget>
@@ -257,5 +258,24 @@ void openDetailTabs(QTableView* view, QSqlTableModel* model, QTabWidget* tabs,
 }
 
 void trace(const QString& line) { SLOG_DEBUG(Window) << line.toStdString(); }
+
+bool refuseTakenName(QWidget* parent, QSqlDatabase& db, const QString& title, const QString& table,
+                     const QString& bundleColumn, qlonglong bundle, const QString& name) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :bundle AND name = :name")
+                  .arg(table, bundleColumn));
+    q.bindValue(QStringLiteral(":bundle"), bundle);
+    q.bindValue(QStringLiteral(":name"), name);
+    if (!q.exec() || !q.next() || q.value(0).toInt() == 0) return false;
+    QMessageBox::warning(
+        parent, title,
+        QCoreApplication::translate("TableFrame",
+                                    "A profile named %1 is in this bundle already: nothing "
+                                    "is saved. Choose another name, or select that profile "
+                                    "and save over it.")
+            .arg(name),
+        QMessageBox::Ok);
+    return true;
+}
 
 }  // namespace TableFrame

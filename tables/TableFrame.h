@@ -177,4 +177,11 @@ void switchDatabase(View* view, QSqlDatabase* database, const TableSpec& spec, q
     view->model = createModel(view, *database, view->parentWidget(), spec, masterPk);
 }
 
+// A profile save's name check: when `table` holds a row named `name` under the bundle
+// `bundle` (its column `bundleColumn`), one box under `title` says so and asks for another
+// name, and true is returned: the save writes nothing. A name that cannot be checked is
+// taken as free (the save's own write says why it fails).
+bool refuseTakenName(QWidget* parent, QSqlDatabase& db, const QString& title, const QString& table,
+                     const QString& bundleColumn, qlonglong bundle, const QString& name);
+
 }  // namespace TableFrame

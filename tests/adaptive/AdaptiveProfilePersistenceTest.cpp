@@ -211,10 +211,17 @@ TEST_F(AdaptiveProfilePersistenceTest, NamesAndFirstLayerDecideWhetherAnythingIs
     EXPECT_EQ(save(nullptr), -1);
     EXPECT_EQ(scalar("SELECT count(*) FROM adaptativesliceprofile").toInt(), before);
     const qlonglong first = save("twice");
-    const qlonglong second = save("twice");
+    // a name the bundle has already is refused in one box, nothing stored
+    std::vector<ModalAnswerer::Box> refused;
+    const qlonglong second = save("twice", &refused);
     EXPECT_GT(first, 0);
-    EXPECT_GT(second, first);
-    EXPECT_EQ(scalar("SELECT count(*) FROM adaptativesliceprofile WHERE Name = 'twice'").toInt(), 2);
+    EXPECT_EQ(second, -1);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].text,
+              "A profile named twice is in this bundle already: nothing is saved. Choose another "
+              "name, or select that profile and save over it.");
+    EXPECT_EQ(scalar("SELECT count(*) FROM adaptativesliceprofile WHERE Name = 'twice'").toInt(),
+              1);
 
     dialog->firstLayerProfileSet = false;
     std::vector<ModalAnswerer::Box> boxes;

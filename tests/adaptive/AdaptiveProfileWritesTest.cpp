@@ -136,7 +136,8 @@ TEST_F(AdaptiveProfileWritesTest, ASaveUnderAnotherProgramsLockSaysWhyAndWritesN
         EXPECT_EQ(profiles(), before);
         EXPECT_EQ(ranges(), beforeRanges);
     }
-    // the default choice a load stores is a write too
+    // the default choice a load leaves is kept where the file takes it: under another
+    // program's lock the load goes on without a box and the choice stays as it was
     EXPECT_TRUE(clickSave("free").empty());
     const qlonglong key = scalar("SELECT PK FROM adaptativesliceprofile WHERE Name = 'free'").toLongLong();
     ASSERT_GT(key, 0);
@@ -147,10 +148,7 @@ TEST_F(AdaptiveProfileWritesTest, ASaveUnderAnotherProgramsLockSaysWhyAndWritesN
         ASSERT_TRUE(other.held());
         ModalAnswerer answerer;
         dialog->ui.LoadProfile->click();
-        ASSERT_EQ(answerer.boxes.size(), 1u);
-        EXPECT_EQ(answerer.boxes.back().title, "Load Profile");
-        EXPECT_EQ(answerer.boxes.back().text,
-                  "Cannot store the profile as the default: the database is locked by another program.");
+        EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
     }
     EXPECT_EQ(scalar("SELECT group_concat(FK_tablename) FROM defaultprofile"), stored);
 }

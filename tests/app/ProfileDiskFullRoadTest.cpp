@@ -4,11 +4,15 @@
 // profile is the one it was. With room again the same click stores the pasted text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include <QClipboard>
+#include <QCryptographicHash>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,14 +20,18 @@
 #include <QTextEdit>
 
 #include "tests/app/SlicedWindow.h"
+#include "adaptive/AdaptiveProfileTable.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tests/dialogs/DialogTestTools.h"
+#include "tests/store/StoreFixtures.h"
 #include "ui_MainWindow.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Every row of every table of the file, as text: what a failed save must leave as it was.
 std::map<QString, QStringList> fileRows(QSqlDatabase& db)
@@ -54,6 +62,18 @@ int pragma(QSqlDatabase& db, const QString& statement)
 
 class ProfileDiskFullRoadTest : public SeedCubeRoadTest {
 protected:
+    // The quick and the detailed window from their menus, their forms returned.
+    QWidget* openQuick() {
+        LogCapture quiet;
+        window.ui->actionSlicerQuintrel->trigger();
+        return viewer->quickSliceDialog->window;
+    }
+    QWidget* openDetailed() {
+        LogCapture quiet;
+        window.ui->actionSlicerSlice->trigger();
+        return viewer->sliceDialog->form.window;
+    }
+
     // The start G-code editor opened by its button (modal in one window, a window of its
     // own in the other), the text pasted over the shown one (Ctrl+A, Ctrl+V), then Ok.
     void pasteStartGCode(QWidget* form, const QString& text)
@@ -95,20 +115,9 @@ TEST_F(ProfileDiskFullRoadTest, ASaveThatFillsTheDiskSaysSoAndKeepsTheProfile)
         std::function<QTableView*()> list;  // the window's list of them
     };
     const Window windows[] = {
-        {"quick",
-         [this] {
-             LogCapture quiet;
-             window.ui->actionSlicerQuintrel->trigger();
-             return static_cast<QWidget*>(viewer->quickSliceDialog->window);
-         },
-         "quickslicerprofile", [this] { return static_cast<QTableView*>(viewer->quickSliceDialog->quickProfileTable); }},
-        {"detailed",
-         [this] {
-             LogCapture quiet;
-             window.ui->actionSlicerSlice->trigger();
-             return static_cast<QWidget*>(viewer->sliceDialog->form.window);
-         },
-         "detailedslicerprofile",
+        {"quick", [this] { return openQuick(); }, "quickslicerprofile",
+         [this] { return static_cast<QTableView*>(viewer->quickSliceDialog->quickProfileTable); }},
+        {"detailed", [this] { return openDetailed(); }, "detailedslicerprofile",
          [this] { return static_cast<QTableView*>(viewer->sliceDialog->detailedProfileTable); }},
     };
     QSqlDatabase& db = window.database;
@@ -155,6 +164,130 @@ TEST_F(ProfileDiskFullRoadTest, ASaveThatFillsTheDiskSaysSoAndKeepsTheProfile)
         EXPECT_EQ(stored.value(0).toString(), pasted);
         EXPECT_FALSE(stored.next());
         EXPECT_FALSE(form->isWindowModified());
+        form->hide();
+    }
+}
+
+// A save whose name box is cancelled writes nothing (the file's SHA-256 is the same) and
+// leaves the form marked modified; a name a profile of the bundle has already is refused in
+// one box and writes nothing either.
+TEST_F(ProfileDiskFullRoadTest, ACancelledOrTakenNameWritesNothing) {
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<QString()> storedName;  // the loaded profile's name, taken already
+    };
+    const Window windows[] = {
+        {"quick", [this] { return openQuick(); },
+         [this] { return viewer->quickSliceDialog->quickProfileTable->getCurrentName(); }},
+        {"detailed", [this] { return openDetailed(); },
+         [this] { return viewer->sliceDialog->detailedProfileTable->getCurrentName(); }},
+    };
+    const auto fileHash = [this] {
+        return QCryptographicHash::hash(QByteArray::fromStdString(readFileBytes(
+                                            window.database.databaseName().toStdString())),
+                                        QCryptographicHash::Sha256)
+            .toHex();
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        QWidget* form = w.open();
+        ASSERT_NE(form, nullptr);
+        const QString taken = w.storedName();
+        ASSERT_FALSE(taken.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(pasteStartGCode(form, "; edited\n"));
+        ASSERT_TRUE(form->isWindowModified());
+        const QByteArray before = fileHash();
+        const QString title = form->windowTitle();
+        struct Road {
+            const char* name;
+            QString typed;  // empty: the name box is cancelled
+            std::vector<QString> boxes;
+        };
+        const Road roads[] = {
+            {"cancelled", QString(), {"Do you want to overwrite the selected profile ?"}},
+            {"a taken name",
+             taken,
+             {"Do you want to overwrite the selected profile ?",
+              "A profile named " + taken +
+                  " is in this bundle already: nothing is saved. Choose another name, or "
+                  "select that profile and save over it."}},
+        };
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            answerer.boxes.clear();
+            answerer.answers = {QMessageBox::No};  // not over the selected one: a new name
+            int nameBoxes = 0;
+            answerer.otherModal = [&](QWidget* modal) {
+                auto* box = qobject_cast<QInputDialog*>(modal);
+                if (box == nullptr) return false;
+                ++nameBoxes;
+                if (road.typed.isEmpty()) {
+                    box->reject();
+                } else {
+                    auto* edit = box->findChild<QLineEdit*>();
+                    QTest::keyClicks(edit, road.typed);
+                    box->accept();
+                }
+                return true;
+            };
+            click(form->findChild<QPushButton*>("SaveProfile"));
+            answerer.otherModal = nullptr;
+            EXPECT_EQ(nameBoxes, 1);
+            std::vector<QString> texts;
+            for (const ModalAnswerer::Box& b : answerer.boxes) texts.push_back(b.text);
+            EXPECT_EQ(texts, road.boxes);
+            EXPECT_EQ(fileHash(), before);
+            EXPECT_TRUE(form->isWindowModified());
+            EXPECT_EQ(form->windowTitle(), title);
+        }
+        form->hide();
+    }
+}
+
+// A profile load reads: in a folder that cannot be written (no journal, so no write), the
+// quick, detailed and adaptive windows load the clicked profile with no box but their own
+// question, and the file keeps every byte.
+TEST_F(ProfileDiskFullRoadTest, ALoadWorksOnADatabaseThatCannotBeWritten) {
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<QTableView*()> list;
+    };
+    const Window windows[] = {
+        {"quick", [this] { return openQuick(); },
+         [this] { return static_cast<QTableView*>(viewer->quickSliceDialog->quickProfileTable); }},
+        {"detailed", [this] { return openDetailed(); },
+         [this] { return static_cast<QTableView*>(viewer->sliceDialog->detailedProfileTable); }},
+        {"adaptive",
+         [this] {
+             LogCapture quiet;
+             window.ui->actionSlicerAdaptative->trigger();
+             return static_cast<QWidget*>(viewer->adaptiveSliceDialog);
+         },
+         [this] {
+             return static_cast<QTableView*>(viewer->adaptiveSliceDialog->adaptiveProfileTable);
+         }},
+    };
+    const std::string file = window.database.databaseName().toStdString();
+    const std::string before = readFileBytes(file);
+    storetest::UnwritableFolder readOnly(
+        QString::fromStdString(fs::path(file).parent_path().string()));
+    if (!readOnly.effective()) GTEST_SKIP() << "the file system keeps no immutable attribute";
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        QWidget* form = w.open();
+        ASSERT_NE(form, nullptr);
+        QTableView* list = w.list();
+        ASSERT_NO_FATAL_FAILURE(dialogtesttools::clickTabsTo(list));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(0, 1)).center());
+        answerer.boxes.clear();
+        answerer.answers = {QMessageBox::Yes};  // "Are you sure you want to load this profile ?"
+        click(form->findChild<QPushButton*>("LoadProfile"));
+        for (const ModalAnswerer::Box& b : answerer.boxes)
+            EXPECT_NE(b.icon, QMessageBox::Critical) << (b.title + "|" + b.text).toStdString();
+        EXPECT_EQ(readFileBytes(file), before);
         form->hide();
     }
 }

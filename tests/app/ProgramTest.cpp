@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include "app/SlicerMain.h"
 #include "support/GuiTestEnv.h"
 #include "tests/app/UserDatabase.h"
 #include "support/TestPaths.h"
@@ -166,4 +167,70 @@ TEST_F(ProgramTest, WithoutTheGLPluginShowsWhyAndExitsWithOne)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "Before Ogre");
     EXPECT_EQ(log[1], message);
+}
+
+// Two programs on one user's file: the program runs on it and holds the lock beside it; a
+// second one (a window of this test, then the program again) is told the database is in use
+// by that process and opens it read-only or quits. Nothing is written into the file
+// meanwhile, and the second program's log does not move the first one's aside.
+TEST_F(ProgramTest, ASecondProgramOnTheSameFileIsToldItIsInUse)
+{
+    program.start(SLICER_PROGRAM, QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_FALSE(waitForWindow(program.processId(), "^Quintrel3D Slicer$", 20000).isEmpty())
+        << program.readAllStandardError().toStdString();
+    const std::string file = userDatabase(env);
+    ASSERT_TRUE(fs::exists(file + ".lock"));
+    const std::string before = readFileBytes(file);
+    struct Case {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"quit", QMessageBox::Close, true},
+        {"read-only", QMessageBox::Ignore, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalAnswerer answerer({c.answer});
+        SlicerMain second;
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Startup Database");
+        EXPECT_TRUE(answerer.boxes[0].text.startsWith(QString::fromStdString(
+            "The database " + file + " is in use by another program (quintrel3d, process " +
+            std::to_string(program.processId()) + " on ")))
+            << answerer.boxes[0].text.toStdString();
+        EXPECT_EQ(second.quitRequested(), c.quits);
+        if (!c.quits) {
+            ASSERT_TRUE(second.database.isOpen());
+            EXPECT_FALSE(QSqlQuery(second.database).exec("INSERT INTO PrinterCore (Name) VALUES ('second')"));
+        }
+    }
+    EXPECT_EQ(readFileBytes(file), before);
+
+    // a second program: its box, and its own log, while the first one's stays where it is
+    const std::string firstLog = env.userFolder() + "quintrel3d.log";
+    const std::string logged = readFileBytes(firstLog);
+    ASSERT_FALSE(logged.empty());
+    QProcess second;
+    second.setWorkingDirectory(QString::fromStdString(env.work));
+    second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    second.start(SLICER_PROGRAM, QStringList());
+    ASSERT_TRUE(second.waitForStarted(10000));
+    EXPECT_FALSE(waitForWindow(second.processId(), "^Startup Database$", 20000).isEmpty());
+    EXPECT_FALSE(fs::exists(firstLog + ".old"));
+    EXPECT_EQ(readFileBytes(firstLog).substr(0, logged.size()), logged);
+    EXPECT_TRUE(fs::exists(env.userFolder() + "quintrel3d.2.log"));
+    second.kill();
+    EXPECT_TRUE(second.waitForFinished(5000));
+
+    program.kill();
+    EXPECT_TRUE(program.waitForFinished(5000));
+    // the first one gone (even killed), its lock is stale: the file opens without a word
+    ModalAnswerer answerer;
+    SlicerMain third;
+    EXPECT_TRUE(answerer.boxes.empty());
+    EXPECT_FALSE(third.quitRequested());
+    EXPECT_EQ(third.database.databaseName().toStdString(), file);
 }

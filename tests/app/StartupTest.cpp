@@ -15,6 +15,7 @@
 
 #include "app/PreferencesDialog.h"
 #include "app/SlicerMain.h"
+#include "app/StartupDatabase.h"
 #include "support/GuiTestEnv.h"
 #include "tests/app/UserDatabase.h"
 #include "support/TestPaths.h"
@@ -26,11 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kMilestones = {"Before Ogre", "Before PreferencesDialog", "Before projectDialog",
-                                              "Before openDB"};
+const std::vector<std::string> kMilestones = {"Before Ogre", "Before PreferencesDialog",
+                                              "Before projectDialog", "Before openDB"};
 
-std::vector<std::string> milestonesThen(const std::vector<std::string>& more)
-{
+std::vector<std::string> milestonesThen(const std::vector<std::string>& more) {
     std::vector<std::string> lines = kMilestones;
     lines.insert(lines.end(), more.begin(), more.end());
     return lines;
@@ -38,9 +38,9 @@ std::vector<std::string> milestonesThen(const std::vector<std::string>& more)
 
 // Copies the seed database to `path` and, when `index` < 14, turns it into the older
 // file of upgradeVersions()[index]; `extra` runs on it last.
-void writeDatabase(const std::string& path, int index, const QString& extra = QString())
-{
-    fs::copy_file(storetest::seedFile("Core.db").toStdString(), path, fs::copy_options::overwrite_existing);
+void writeDatabase(const std::string& path, int index, const QString& extra = QString()) {
+    fs::copy_file(storetest::seedFile("Core.db").toStdString(), path,
+                  fs::copy_options::overwrite_existing);
     storetest::Connection file(QString::fromStdString(path));
     ASSERT_TRUE(file.isOpen());
     if (index < 14) {
@@ -52,8 +52,7 @@ void writeDatabase(const std::string& path, int index, const QString& extra = QS
     }
 }
 
-QString versionOfFile(const std::string& path)
-{
+QString versionOfFile(const std::string& path) {
     storetest::Connection file(QString::fromStdString(path));
     return storetest::versionOf(file.db());
 }
@@ -62,20 +61,44 @@ const QString kUnreadable = "DB version issue";
 const QString kOld = "Old DB version found";
 const QString kUpgrade = "DB Upgrade issue";
 const QString kNotSupported = "DB version Issue";
-const std::string kNotSupportedText = "The version of this DB is not supported by the version of this product.";
+const std::string kNotSupportedText =
+    "The version of this DB is not supported by the version of this product.";
 
 // The debug-log line of the first start that takes the working folder's Core.db over.
-std::string tookOver(const GuiTestEnv& env)
-{
-    return "Took over " + env.work + "/Core.db, the startup database of earlier versions in the working folder, as " +
+std::string tookOver(const GuiTestEnv& env) {
+    return "Took over " + env.work +
+           "/Core.db, the startup database of earlier versions in the working folder, as " +
            userDatabase(env) + "; the old file is left as it was.";
 }
 
-std::string userFolderOf(const GuiTestEnv& env) { return fs::path(userDatabase(env)).parent_path().string(); }
+std::string userFolderOf(const GuiTestEnv& env) {
+    return fs::path(userDatabase(env)).parent_path().string();
+}
+
+// The test programs' resources are those of the working folder: the seed is in its "seed"
+// folder, as the build writes it.
+std::string seedOf(const GuiTestEnv& env) { return env.work + "/seed/Core.db"; }
+
+void writeSeed(const GuiTestEnv& env) {
+    fs::create_directories(env.work + "/seed");
+    writeDatabase(seedOf(env), 14);
+}
+
+std::string createdFromSeed(const GuiTestEnv& env) {
+    return "Created the startup database " + userDatabase(env) + " from the seed database " +
+           seedOf(env) + ".";
+}
+
+// The temporary copies of a first start: none is left beside the user's file.
+std::vector<std::string> partFilesBeside(const std::string& file) {
+    std::vector<std::string> parts;
+    for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path()))
+        if (entry.path().extension() == ".part") parts.push_back(entry.path().string());
+    return parts;
+}
 
 // Writes the per-user start-up database itself (a later start's state).
-void writeUserDatabase(const GuiTestEnv& env, int index, const QString& extra = QString())
-{
+void writeUserDatabase(const GuiTestEnv& env, int index, const QString& extra = QString()) {
     fs::create_directories(userFolderOf(env));
     writeDatabase(userDatabase(env), index, extra);
 }
@@ -93,8 +116,7 @@ struct StartupCase {
     std::function<void(GuiTestEnv&, const std::string& opened)> check;
 };
 
-std::vector<StartupCase> startupCases()
-{
+std::vector<StartupCase> startupCases() {
     return {
         {"a Core.db in the working folder is taken over once",
          [](GuiTestEnv& env) { writeDatabase(env.work + "/Core.db", 14); },
@@ -104,7 +126,20 @@ std::vector<StartupCase> startupCases()
          false,
          [](GuiTestEnv& env, const std::string& opened) {
              EXPECT_EQ(readFileBytes(opened), readFileBytes(env.work + "/Core.db"));
-             EXPECT_FALSE(fs::exists(opened + ".part"));
+             EXPECT_EQ(partFilesBeside(opened), std::vector<std::string>{});
+         }},
+        {"a working folder's Core.db that is the seed itself is copied from the seed, not taken "
+         "over",
+         [](GuiTestEnv& env) {
+             writeSeed(env);
+             fs::create_symlink(seedOf(env), env.work + "/Core.db");
+         },
+         {},
+         {},
+         [](const GuiTestEnv& env) { return std::vector<std::string>{createdFromSeed(env)}; },
+         false,
+         [](GuiTestEnv& env, const std::string& opened) {
+             EXPECT_EQ(readFileBytes(opened), readFileBytes(seedOf(env)));
          }},
         {"an existing per-user file is opened as it is, the working folder's left alone",
          [](GuiTestEnv& env) {
@@ -129,8 +164,9 @@ std::vector<StartupCase> startupCases()
          [](const GuiTestEnv& env) {
              return std::vector<std::string>{
                  "DB File: startupDatabase cannot be written ...", "missing.db", tookOver(env),
-                 "The startup database " + env.work + "/missing.db does not exist. The slicer works on " +
-                     userDatabase(env) + " instead; choose the startup database in Settings/Preferences."};
+                 "The startup database " + env.work +
+                     "/missing.db does not exist. The slicer works on " + userDatabase(env) +
+                     " instead; choose the startup database in Settings/Preferences."};
          },
          false,
          [](GuiTestEnv& env, const std::string& opened) {
@@ -139,21 +175,22 @@ std::vector<StartupCase> startupCases()
          }},
         {"the configured file is the seed: the per-user file, named with the reason",
          [](GuiTestEnv& env) {
-             // the test programs' resources, the seed among them, are those of the working folder
-             writeDatabase(env.work + "/Core.db", 14);
-             QSettings().setValue("startupDatabase", QString::fromStdString(env.work + "/Core.db"));
+             writeSeed(env);
+             QSettings().setValue("startupDatabase", QString::fromStdString(seedOf(env)));
          },
          {},
          {"Startup Database"},
          [](const GuiTestEnv& env) {
              return std::vector<std::string>{
-                 tookOver(env), "The startup database " + env.work +
-                                    "/Core.db is the slicer's seed database, which a build or an update replaces. "
-                                    "The slicer works on " + userDatabase(env) + " instead."};
+                 createdFromSeed(env),
+                 "The startup database " + seedOf(env) +
+                     " is the slicer's seed database, which a build or an update replaces. "
+                     "The slicer works on " +
+                     userDatabase(env) + " instead."};
          },
          false,
          [](GuiTestEnv& env, const std::string& opened) {
-             EXPECT_EQ(readFileBytes(opened), readFileBytes(env.work + "/Core.db"));
+             EXPECT_EQ(readFileBytes(opened), readFileBytes(seedOf(env)));
          }},
         {"no Core.db anywhere: refused before any file is made",
          [](GuiTestEnv&) {},
@@ -161,8 +198,8 @@ std::vector<StartupCase> startupCases()
          {"Startup Database"},
          [](const GuiTestEnv& env) {
              return std::vector<std::string>{"The startup database " + userDatabase(env) +
-                                             " cannot be created: the seed database " + env.work +
-                                             "/Core.db is missing."};
+                                             " cannot be created: the seed database " +
+                                             seedOf(env) + " is missing."};
          },
          true,
          [](GuiTestEnv& env, const std::string& opened) {
@@ -193,17 +230,20 @@ std::vector<StartupCase> startupCases()
          [](const GuiTestEnv&) { return std::vector<std::string>{}; },
          false,
          [](GuiTestEnv& env, const std::string& opened) {
-             EXPECT_EQ(readFileBytes(userFolderOf(env) + "/Core_0.db"), readFileBytes(env.root + "/before.db"));
+             EXPECT_EQ(readFileBytes(userFolderOf(env) + "/Core_0.db"),
+                       readFileBytes(env.root + "/before.db"));
              EXPECT_EQ(versionOfFile(opened), "R1_1_0");
          }},
         {"BETA_11 whose upgrade fails: refused, the file equals its backup",
          [](GuiTestEnv& env) {
-             writeUserDatabase(env, 11, "CREATE INDEX fk_infill_hex ON hexinfillconf (FK_infillbaseconf)");
+             writeUserDatabase(env, 11,
+                               "CREATE INDEX fk_infill_hex ON hexinfillconf (FK_infillbaseconf)");
          },
          {QMessageBox::Yes},
          {kOld, kUpgrade, kNotSupported},
          [](const GuiTestEnv&) {
-             return std::vector<std::string>{"Error when performing the DB upgrade see details after", "-"};
+             return std::vector<std::string>{
+                 "Error when performing the DB upgrade see details after", "-"};
          },
          true,
          [](GuiTestEnv& env, const std::string& opened) {
@@ -215,7 +255,9 @@ std::vector<StartupCase> startupCases()
              EXPECT_EQ(log.back(), kNotSupportedText);
          }},
         {"a newer version: no question, refused",
-         [](GuiTestEnv& env) { writeUserDatabase(env, 14, "UPDATE DbVersion SET Version = 'R2_0_0'"); },
+         [](GuiTestEnv& env) {
+             writeUserDatabase(env, 14, "UPDATE DbVersion SET Version = 'R2_0_0'");
+         },
          {},
          {kNotSupported},
          [](const GuiTestEnv&) { return std::vector<std::string>{kNotSupportedText}; },
@@ -229,8 +271,7 @@ std::vector<StartupCase> startupCases()
 
 }  // namespace
 
-TEST(Startup, OpensTheDatabaseAndChecksItsVersion)
-{
+TEST(Startup, OpensTheDatabaseAndChecksItsVersion) {
     for (const StartupCase& c : startupCases()) {
         SCOPED_TRACE(c.name);
         GuiTestEnv env("startup");
@@ -255,16 +296,13 @@ TEST(Startup, OpensTheDatabaseAndChecksItsVersion)
             log.resize(std::min(log.size(), expected.size()));
         }
         EXPECT_EQ(log, expected);
-        if (!opened.empty())
-            EXPECT_EQ(opened, userDatabase(env));
-        if (c.check)
-            c.check(env, userDatabase(env));
+        if (!opened.empty()) EXPECT_EQ(opened, userDatabase(env));
+        if (c.check) c.check(env, userDatabase(env));
     }
 }
 
 // A file that cannot be used is told by its cause, not as a version this product lacks.
-TEST(Startup, AnUnusableDatabaseIsToldByItsCause)
-{
+TEST(Startup, AnUnusableDatabaseIsToldByItsCause) {
     struct Case {
         const char* name;
         std::function<void(GuiTestEnv&)> prepare;
@@ -280,12 +318,12 @@ TEST(Startup, AnUnusableDatabaseIsToldByItsCause)
          [](GuiTestEnv& env) {
              std::string bytes(16384, '\0');
              unsigned state = 12345;
-             for (char& b : bytes)
-                 b = char((state = state * 1103515245u + 12345u) >> 16);
+             for (char& b : bytes) b = char((state = state * 1103515245u + 12345u) >> 16);
              fs::create_directories(userFolderOf(env));
              writeFileBytes(userDatabase(env), bytes);
          },
-         [](const QString& file) { return "The file " + file + " is not a database."; }, false, true},
+         [](const QString& file) { return "The file " + file + " is not a database."; }, false,
+         true},
         {"truncated",
          [](GuiTestEnv& env) {
              writeUserDatabase(env, 14);
@@ -295,20 +333,24 @@ TEST(Startup, AnUnusableDatabaseIsToldByItsCause)
         {"locked by another program",
          [&locker](GuiTestEnv& env) {
              writeUserDatabase(env, 14);
-             locker = std::make_unique<storetest::Connection>(QString::fromStdString(userDatabase(env)));
+             locker =
+                 std::make_unique<storetest::Connection>(QString::fromStdString(userDatabase(env)));
              ASSERT_TRUE(QSqlQuery(*locker->db()).exec("BEGIN EXCLUSIVE"));
          },
          [](const QString& file) {
-             return "The database " + file + " is locked by another program. Please close it and start again.";
+             return "The database " + file +
+                    " is locked by another program. Please close it and start again.";
          },
          false, true},
         {"in a folder that cannot be written",
          [&readOnly](GuiTestEnv& env) {
              writeUserDatabase(env, 14);
-             readOnly = std::make_unique<storetest::UnwritableFolder>(QString::fromStdString(userFolderOf(env)));
+             readOnly = std::make_unique<storetest::UnwritableFolder>(
+                 QString::fromStdString(userFolderOf(env)));
          },
          [](const QString& file) {
-             return "The database " + file + " or its folder cannot be written: nothing of this session can be "
+             return "The database " + file +
+                    " or its folder cannot be written: nothing of this session can be "
                     "saved. Please set a writable startup database in Settings/Preferences";
          },
          false, false},
@@ -332,9 +374,9 @@ TEST(Startup, AnUnusableDatabaseIsToldByItsCause)
         locker.reset();
         readOnly.reset();
         const QString file = QString::fromStdString(userDatabase(env));
-        EXPECT_EQ(boxes.size(), 1u) << (boxes.empty() ? std::string() : boxes[0].text.toStdString());
-        if (boxes.size() != 1u)
-            continue;
+        EXPECT_EQ(boxes.size(), 1u)
+            << (boxes.empty() ? std::string() : boxes[0].text.toStdString());
+        if (boxes.size() != 1u) continue;
         EXPECT_EQ(boxes[0].title, "Startup Database");
         if (c.prefix)
             EXPECT_TRUE(boxes[0].text.startsWith(c.text(file))) << boxes[0].text.toStdString();
@@ -351,14 +393,11 @@ namespace {
 
 // Answers the next file dialog with `file` typed into its name field, or cancels it when
 // `file` is empty.
-std::function<bool(QWidget*)> pickFile(const QString& file, int& dialogs)
-{
+std::function<bool(QWidget*)> pickFile(const QString& file, int& dialogs) {
     return [file, &dialogs](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (dialog == nullptr)
-            return false;
-        if (dialog->property("answered").toBool())
-            return true;
+        if (dialog == nullptr) return false;
+        if (dialog->property("answered").toBool()) return true;
         dialog->setProperty("answered", true);
         ++dialogs;
         if (file.isEmpty()) {
@@ -381,8 +420,7 @@ std::function<bool(QWidget*)> pickFile(const QString& file, int& dialogs)
 
 // A configured file that cannot be written is opened where it is and named; no copy takes
 // its place without a word.
-TEST(Startup, AReadOnlyDatabaseIsNamedNotSwitched)
-{
+TEST(Startup, AReadOnlyDatabaseIsNamedNotSwitched) {
     GuiTestEnv env("startup-read-only");
     writeDatabase(env.work + "/Core.db", 14);
     const std::string mine = env.root + "/mine/Core.db";
@@ -391,8 +429,7 @@ TEST(Startup, AReadOnlyDatabaseIsNamedNotSwitched)
     QSettings().setValue("startupDatabase", QString::fromStdString(mine));
     const std::string before = readFileBytes(mine);
     storetest::WriteProtected readOnly(QString::fromStdString(mine));
-    if (!readOnly.effective())
-        GTEST_SKIP() << "the file system keeps no immutable attribute";
+    if (!readOnly.effective()) GTEST_SKIP() << "the file system keeps no immutable attribute";
     std::vector<ModalAnswerer::Box> boxes;
     {
         ModalAnswerer answerer;
@@ -405,8 +442,9 @@ TEST(Startup, AReadOnlyDatabaseIsNamedNotSwitched)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Startup Database");
     EXPECT_EQ(boxes[0].text.toStdString(),
-              "The database " + mine + " or its folder cannot be written: nothing of this session can be saved. "
-                                       "Please set a writable startup database in Settings/Preferences");
+              "The database " + mine +
+                  " or its folder cannot be written: nothing of this session can be saved. "
+                  "Please set a writable startup database in Settings/Preferences");
     EXPECT_EQ(readFileBytes(mine), before);
     EXPECT_FALSE(fs::exists(userDatabase(env)));
     EXPECT_FALSE(fs::exists(env.userFolder() + "Core.db"));
@@ -415,13 +453,12 @@ TEST(Startup, AReadOnlyDatabaseIsNamedNotSwitched)
 
 // The window of a refused file: another file chosen there is opened and kept as the
 // preference; a cancelled choice comes back to the window, whose Quit ends the start.
-TEST(Startup, ARefusedDatabaseOffersAnotherFileOrQuitting)
-{
+TEST(Startup, ARefusedDatabaseOffersAnotherFileOrQuitting) {
     struct Case {
         const char* name;
         std::vector<QMessageBox::StandardButton> answers;
-        bool choose;       // a file is picked in the first file dialog (else it is cancelled)
-        size_t boxes;      // refusal windows shown
+        bool choose;   // a file is picked in the first file dialog (else it is cancelled)
+        size_t boxes;  // refusal windows shown
         bool quits;
     };
     const Case cases[] = {
@@ -442,7 +479,8 @@ TEST(Startup, ARefusedDatabaseOffersAnotherFileOrQuitting)
         QString shownPreference;
         {
             ModalAnswerer answerer(c.answers);
-            answerer.otherModal = pickFile(c.choose ? QString::fromStdString(other) : QString(), dialogs);
+            answerer.otherModal =
+                pickFile(c.choose ? QString::fromStdString(other) : QString(), dialogs);
             SlicerMain window;
             boxes = answerer.boxes;
             opened = window.database.databaseName().toStdString();
@@ -453,7 +491,8 @@ TEST(Startup, ARefusedDatabaseOffersAnotherFileOrQuitting)
         ASSERT_EQ(boxes.size(), c.boxes);
         for (const ModalAnswerer::Box& box : boxes) {
             EXPECT_EQ(box.title, "Startup Database");
-            EXPECT_EQ(box.text.toStdString(), "The file " + userDatabase(env) + " is not a database.");
+            EXPECT_EQ(box.text.toStdString(),
+                      "The file " + userDatabase(env) + " is not a database.");
         }
         EXPECT_EQ(quit, c.quits);
         if (c.quits) {
@@ -467,38 +506,120 @@ TEST(Startup, ARefusedDatabaseOffersAnotherFileOrQuitting)
     }
 }
 
-// The build writes the seed again (seeddb relinks after any change of the windows' code):
-// the user's file, made from the earlier seed, keeps every byte and stays the one opened.
-TEST(Startup, ARebuiltSeedLeavesTheUsersDatabaseAlone)
-{
+// An earlier version's build folder, where the program starts (scripts/run.sh), holds the
+// user's own Core.db with a printer added. The build writes its seeds there as it does (seeddb
+// relinks after any change of the windows' code), before and after the first start: the
+// user's file keeps the printer, and a rebuild leaves it byte for byte.
+TEST(Startup, AnUpgradeFromABuildFolderKeepsTheUsersPrinter) {
     GuiTestEnv env("startup-seed-rebuild");
-    // the working folder as scripts/run.sh starts the program: the build folder with its seed
-    fs::copy_file(testSeedDir() + "/Core.db", env.work + "/Core.db");
+    writeDatabase(env.work + "/Core.db", 14,
+                  "INSERT INTO PrinterCore (Name) VALUES ('My printer')");
+    // the build's seed folder, placed in the working folder as it is in the build folder
+    const fs::path seeds =
+        (fs::path(env.work) / fs::relative(testSeedDir(), SLICER_BUILD_DIR)).lexically_normal();
+    const auto build = [&] {
+        fs::create_directories(seeds);
+        QProcess seeddb;
+        seeddb.start(QString::fromStdString(std::string(SLICER_BUILD_DIR) + "/seeddb"),
+                     {QString::fromStdString(testSchemaFile()), "--defaults",
+                      QString::fromStdString((seeds / "Core.db").string()),
+                      QString::fromStdString((seeds / "TemplateDB.db").string())});
+        ASSERT_TRUE(seeddb.waitForFinished(60000));
+        ASSERT_EQ(seeddb.exitCode(), 0) << seeddb.readAllStandardError().toStdString();
+    };
+    const auto printers = [](QSqlDatabase db) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("SELECT COUNT(*) FROM PrinterCore WHERE Name = 'My printer'") &&
+                    q.next());
+        return q.value(0).toInt();
+    };
+    build();
+    EXPECT_EQ(StartupDatabase::seedFile().toStdString(), (seeds / "Core.db").string());
     {
         ModalAnswerer answerer;
         SlicerMain first;
         ASSERT_EQ(first.database.databaseName().toStdString(), userDatabase(env));
         EXPECT_TRUE(answerer.boxes.empty());
+        EXPECT_EQ(printers(first.database), 1);
     }
-    {
-        storetest::Connection user(QString::fromStdString(userDatabase(env)));
-        ASSERT_TRUE(QSqlQuery(*user.db()).exec("UPDATE PrinterCore SET Name = 'My printer'"));
-    }
+    EXPECT_EQ(env.debugLogLines(), milestonesThen({tookOver(env)}));
     const std::string before = readFileBytes(userDatabase(env));
-    QProcess seeddb;
-    seeddb.start(QString::fromStdString(std::string(SLICER_BUILD_DIR) + "/seeddb"),
-                 {QString::fromStdString(testSchemaFile()), "--defaults", QString::fromStdString(env.work + "/Core.db"),
-                  QString::fromStdString(env.work + "/TemplateDB.db")});
-    ASSERT_TRUE(seeddb.waitForFinished(60000));
-    ASSERT_EQ(seeddb.exitCode(), 0) << seeddb.readAllStandardError().toStdString();
-    EXPECT_NE(readFileBytes(env.work + "/Core.db"), before);
+    build();
     EXPECT_EQ(readFileBytes(userDatabase(env)), before);
     {
         ModalAnswerer answerer;
         SlicerMain second;
         ASSERT_EQ(second.database.databaseName().toStdString(), userDatabase(env));
-        QSqlQuery name(second.database);
-        ASSERT_TRUE(name.exec("SELECT Name FROM PrinterCore") && name.next());
-        EXPECT_EQ(name.value(0).toString(), "My printer");
+        EXPECT_EQ(printers(second.database), 1);
     }
 }
+
+// An empty or foreign per-user file is named in one window, which offers a fresh copy of the
+// seed in its place (the file kept beside it), another file, or quitting; no upgrade is
+// offered and no backup written.
+TEST(Startup, AnEmptyOrForeignDatabaseIsOfferedAFreshCopyOfTheSeed) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> write;
+        std::function<std::string(const std::string& file)> text;
+        QMessageBox::StandardButton answer;
+    };
+    const auto foreign = [](const std::string& file) {
+        storetest::Connection other(QString::fromStdString(file));
+        ASSERT_TRUE(
+            QSqlQuery(*other.db()).exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)"));
+        ASSERT_TRUE(
+            QSqlQuery(*other.db()).exec("INSERT INTO notes (body) VALUES ('not a slicer''s')"));
+    };
+    const auto empty = [](const std::string& file) { writeFileBytes(file, std::string()); };
+    const auto emptyText = [](const std::string& file) {
+        return "The file " + file + " is empty: it holds no database.";
+    };
+    const auto foreignText = [](const std::string& file) {
+        return "The database " + file +
+               " is not one of this product (it has no DbVersion table): another program's, or "
+               "empty.";
+    };
+    const Case cases[] = {
+        {"a 0-byte file, fresh copy", empty, emptyText, QMessageBox::RestoreDefaults},
+        {"another program's database, fresh copy", foreign, foreignText,
+         QMessageBox::RestoreDefaults},
+        {"another program's database, quit", foreign, foreignText, QMessageBox::Close},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuiTestEnv env("startup-foreign");
+        writeSeed(env);
+        fs::create_directories(userFolderOf(env));
+        const std::string file = userDatabase(env);
+        c.write(file);
+        const std::string before = readFileBytes(file);
+        std::vector<ModalAnswerer::Box> boxes;
+        bool quit = false;
+        std::string opened;
+        {
+            ModalAnswerer answerer({c.answer});
+            SlicerMain window;
+            boxes = answerer.boxes;
+            quit = window.quitRequested();
+            opened = window.database.databaseName().toStdString();
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Startup Database");
+        EXPECT_EQ(boxes[0].text.toStdString(), c.text(file));
+        EXPECT_FALSE(fs::exists(userFolderOf(env) + "/Core_0.db"));
+        const bool fresh = c.answer == QMessageBox::RestoreDefaults;
+        EXPECT_EQ(quit, !fresh);
+        EXPECT_EQ(opened, file);
+        if (fresh) {
+            EXPECT_EQ(readFileBytes(file), readFileBytes(seedOf(env)));
+            EXPECT_EQ(readFileBytes(file + ".unusable"), before);
+            EXPECT_EQ(versionOfFile(file), "R1_1_0");
+            EXPECT_TRUE(QSettings().value("startupDatabase").isNull());
+        } else {
+            EXPECT_EQ(readFileBytes(file), before);
+            EXPECT_FALSE(fs::exists(file + ".unusable"));
+        }
+    }
+}
+

@@ -109,8 +109,8 @@ check_documents() {
 stage=$scratch/stage
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 data=$stage/usr/share/quintrel3d
-for file in bin/quintrel3d share/applications/quintrel3d.desktop share/quintrel3d/Core.db \
-            share/quintrel3d/TemplateDB.db share/quintrel3d/plugins.cfg share/quintrel3d/resources.cfg \
+for file in bin/quintrel3d share/applications/quintrel3d.desktop share/quintrel3d/seed/Core.db \
+            share/quintrel3d/seed/TemplateDB.db share/quintrel3d/plugins.cfg share/quintrel3d/resources.cfg \
             share/quintrel3d/media/Quintrel3D.material \
             share/quintrel3d/gizmo/RotateX.stl share/quintrel3d/translationGizmo/TranslateXUp.stl \
             share/quintrel3d/rotationGizmo/RotateX.stl share/quintrel3d/scalingGizmo/Scale.stl \
@@ -118,13 +118,13 @@ for file in bin/quintrel3d share/applications/quintrel3d.desktop share/quintrel3
   [ -f "$stage/usr/$file" ] || fail "not installed: $file"
 done
 check_documents "$stage/usr"
-cmp -s "$build/Core.db" "$data/Core.db" || fail "the installed seed is not the built one"
+cmp -s "$build/seed/Core.db" "$data/seed/Core.db" || fail "the installed seed is not the built one"
 desktop-file-validate "$stage/usr/share/applications/quintrel3d.desktop" || fail "the desktop entry is not valid"
 grep -qx 'Exec=quintrel3d' "$stage/usr/share/applications/quintrel3d.desktop" || fail "the entry starts another program"
 grep -qx 'Icon=quintrel3d' "$stage/usr/share/applications/quintrel3d.desktop" || fail "the entry shows another icon"
 # the installed resources name no file of the source or build tree
 if grep -q "$build\|$(dirname "$build")" "$data/resources.cfg"; then fail "resources.cfg points into the build"; fi
-start_program "$stage/usr/bin/quintrel3d" staged "$data/Core.db"
+start_program "$stage/usr/bin/quintrel3d" staged "$data/seed/Core.db"
 
 # 2. The package, made from the same build.
 packages=$scratch/packages
@@ -133,8 +133,8 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$packages" >"$scratch/cpack
 deb=$(ls "$packages"/quintrel3d_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no package made"
 listing=$(dpkg-deb -c "$deb")
-for file in ./usr/bin/quintrel3d ./usr/share/applications/quintrel3d.desktop ./usr/share/quintrel3d/Core.db \
-            ./usr/share/quintrel3d/TemplateDB.db ./usr/share/quintrel3d/plugins.cfg; do
+for file in ./usr/bin/quintrel3d ./usr/share/applications/quintrel3d.desktop ./usr/share/quintrel3d/seed/Core.db \
+            ./usr/share/quintrel3d/seed/TemplateDB.db ./usr/share/quintrel3d/plugins.cfg; do
   grep -q " $file\$" <<<"$listing" || fail "the package lacks $file"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -160,5 +160,5 @@ elif command -v lintian >/dev/null; then
 else
   echo "lintian is not installed: the package's lintian tags are not checked"
 fi
-start_program "$scratch/root/usr/bin/quintrel3d" package "$scratch/root/usr/share/quintrel3d/Core.db"
+start_program "$scratch/root/usr/bin/quintrel3d" package "$scratch/root/usr/share/quintrel3d/seed/Core.db"
 echo "install and package: ok"

@@ -352,9 +352,9 @@ TEST_F(AdhesionDialogsTest, EveryUserEditEmitsModifiedOnce)
 }
 
 // Cancel puts back what the fields held when the dialog was shown, with no box, even over a
-// field that is no number; reopened, the dialog shows those values.
-TEST_F(AdhesionDialogsTest, CancelDiscardsTheEditsSilently)
-{
+// field that is no number, and reports no edit (the owner's modified mark stays as it was);
+// reopened, the dialog shows those values. An OK reports the edits made in the dialog once.
+TEST_F(AdhesionDialogsTest, CancelDiscardsTheEditsSilently) {
     for (const QString& kind : kKinds) {
         SCOPED_TRACE(kind.toStdString());
         const Adhesion a = make(kind, &owner);
@@ -377,16 +377,23 @@ TEST_F(AdhesionDialogsTest, CancelDiscardsTheEditsSilently)
         a.dialog->show();
         EXPECT_EQ(a.field("Perimeters")->text(), perimeters);
         EXPECT_EQ(a.field("Distance")->text(), distance);
+        EXPECT_EQ(*a.modified, 0);
 
         // an OK that passed is what the next Cancel goes back to
         type(a.field("Distance"), "7");
+        a.box("Debug")->click();
         a.press(QDialogButtonBox::Ok);
+        EXPECT_EQ(*a.modified, 1);
         const QString kept = a.field("Distance")->text();
         a.dialog->show();
         type(a.field("Distance"), "9");
         a.press(QDialogButtonBox::Cancel);
         EXPECT_EQ(a.field("Distance")->text(), kept);
         EXPECT_TRUE(answerer.boxes.empty());
+        EXPECT_EQ(*a.modified, 1);
+        a.dialog->show();
+        a.press(QDialogButtonBox::Ok);  // nothing edited: nothing to report
+        EXPECT_EQ(*a.modified, 1);
     }
 }
 

@@ -576,10 +576,11 @@ TEST_F(QuickSliceSaveSlotTest, CancelChangesNothingNoAddsAProfileAndAnEmptyNameS
     EXPECT_TRUE(dialog->window->isWindowModified());
     EXPECT_EQ(rows("quickslicerprofile"), 1);
 
+    // an empty or cancelled name writes nothing and leaves the modified mark as it was
     run({QMessageBox::No}, "");
     EXPECT_EQ(prompts, std::vector<QString>({"Please set the name of the Profile|Name"}));
     EXPECT_EQ(rows("quickslicerprofile"), 1);
-    EXPECT_FALSE(dialog->window->isWindowModified());
+    EXPECT_TRUE(dialog->window->isWindowModified());
     EXPECT_EQ(dialog->quickProfileTable->getCurrentPk(), key);  // the loaded one again
 
     run({QMessageBox::No}, nullptr);

@@ -699,3 +699,53 @@ TEST_F(ImportedCommandsInTurnTest, DisabledCommandsMakeAnotherProfileSoTheNextIm
 }
 
 }  // namespace
+
+// Two profiles of the other file that differ only in their first-layer height are two
+// profiles: the second is imported beside the first, not taken for it; each imported again
+// is found.
+TEST_F(ImportDBAdaptiveSlicerTest, ProfilesDifferingOnlyInTheFirstLayerAreBothImported) {
+    const QString file = makeSource("first-layers.db");
+    qlonglong low = -1, high = -1;
+    {
+        FileConnection source(file);
+        const std::vector<Range> ranges = {{0, 45, 0.2, q1}, {45, 90, 0.1, q1}};
+        low = storeAdaptive(source.db(), "First 0.2", 5, 7, q1.quick, ranges, {});
+        high = storeAdaptive(source.db(), "First 0.3", 5, 7, q1.quick, ranges, {});
+        for (const auto& [key, height] : {std::pair<qlonglong, double>{low, 0.2}, {high, 0.3}}) {
+            DAOAdaptiveRangeData first;
+            first.FK_adaptativeslicerprofile = key;
+            first.type = AdaptiveFirstLayerRange;
+            first.from = 0.0;
+            first.to = height;
+            first.layerHeight = height;
+            first.FK_printer = q1.printer;
+            first.FK_printerconf = q1.bundle;
+            first.FK_quickslicerprofile = q1.quick;
+            ASSERT_EQ(DAOAdaptiveSlicer::InsertAdaptiveRange(&source.db(), first), 0);
+        }
+    }
+    open(file);
+    ASSERT_TRUE(import);
+    chooseBundle(7);
+    selectTargetBundle(true);
+    for (const qlonglong key : {low, high}) {
+        chooseProfile(key);
+        answerer.boxes.clear();
+        EXPECT_EQ(import->importSingleProfileFromDB(false, false, true), 0);
+        EXPECT_EQ(boxTexts(),
+                  (std::vector<QString>{"Import Profile|Profile imported successfully"}));
+    }
+    EXPECT_EQ(targetNames(), (QStringList{"First 0.2", "First 0.3"}));
+    EXPECT_EQ(columnOf(*db,
+                       "SELECT _To FROM adaptativesliceprofilerange WHERE Type = 2 ORDER BY "
+                       "FK_adaptativeslicerprofile"),
+              (QStringList{"0.2", "0.3"}));
+    for (const qlonglong key : {low, high}) {
+        chooseProfile(key);
+        answerer.boxes.clear();
+        EXPECT_EQ(import->importSingleProfileFromDB(false, false, true), 0);
+        EXPECT_EQ(boxTexts(), std::vector<QString>{
+                                  "Import Profile|Existing profile found in the db and selected"});
+    }
+    EXPECT_EQ(targetNames().size(), 2);
+}

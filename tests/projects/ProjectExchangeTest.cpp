@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "app/PreferencesDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "projects/OtherDatabase.h"
 #include "projects/StoredDetailedProfile.h"
 #include "projects/StoredQuickProfile.h"
 #include "store/DAODbVersion.h"
@@ -960,4 +962,31 @@ TEST_F(ProjectExchange, NoFileNoTabOrNoNewFileWritesNothing)
         EXPECT_FALSE(QFile::exists(file));
         EXPECT_TRUE(writes.isEmpty());
     }
+}
+
+// A relative template name is the installed seed's, whatever folder the program was started
+// from: a stray TemplateDB.db there is never copied into a new export file.
+TEST(ExportTemplate, ARelativeNameIsTheInstalledTemplate) {
+    GuiTestEnv env("export-template");
+    // the test programs' resource folder is the working folder, the seeds in its seed/
+    QDir().mkpath(QString::fromStdString(env.work + "/seed"));
+    writeFileBytes(env.work + "/seed/TemplateDB.db", "installed");
+    writeFileBytes(env.work + "/TemplateDB.db", "stray");
+    const QString name = templateDatabaseName(nullptr);
+    EXPECT_EQ(name.toStdString(), env.work + "/seed/TemplateDB.db");
+    const std::string target = env.root + "/export.db";
+    ModalAnswerer answerer({QMessageBox::Yes});
+    EXPECT_EQ(prepareExportFile(nullptr, "Export", QString::fromStdString(target), name), 1);
+    EXPECT_EQ(readFileBytes(target), "installed");
+
+    // a template that cannot be read to its end (a folder) leaves no file behind
+    answerer.answers = {QMessageBox::Yes};
+    const std::string failed = env.root + "/failed.db";
+    EXPECT_EQ(prepareExportFile(nullptr, "Export", QString::fromStdString(failed),
+                                QString::fromStdString(env.work + "/seed")),
+              -1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(failed)));
+    EXPECT_EQ(
+        QDir(QString::fromStdString(env.root)).entryList({"*.part"}, QDir::Files | QDir::Hidden),
+        QStringList());
 }

@@ -204,8 +204,12 @@ TEST_F(PrinterConfTableTest, DeleteAsksOncePerRowAndRemovesEachConfirmedRecord) 
         ModalAnswerer answerer(c.answers);
         choose(&bundles, "Delete Entry");
         ASSERT_EQ(answerer.boxes.size(), c.questions);
-        for (const ModalAnswerer::Box& box : answerer.boxes)
-            EXPECT_EQ(box.title + "|" + box.text, "Deletion confirmation|Really delete?");
+        // each question lists what goes with its bundle
+        for (const ModalAnswerer::Box& box : answerer.boxes) {
+            EXPECT_EQ(box.title, "Deletion confirmation");
+            EXPECT_TRUE(box.text.startsWith("Really delete?\n\nWith the bundle b"))
+                << box.text.toStdString();
+        }
         // no emptied row stays in the view
         EXPECT_EQ(keysOf(bundles.model), c.left);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM printerconf WHERE FK_printercore = 1").toUInt(),
@@ -370,8 +374,10 @@ TEST_F(PrinterConfTableTest, ARefusedRemovalKeepsTheRowAndIsNotTriedAgain) {
     {
         ModalAnswerer answerer({QMessageBox::Yes});
         choose(&bundles, "Delete Entry");
+        // refused while counting what would go, before any question: named with its cause
         EXPECT_EQ(texts(answerer.boxes),
-                  std::vector<QString>({"Deletion confirmation|Really delete?"}));
+                  std::vector<QString>(
+                      {"Deletion confirmation|Cannot delete the bundle: bundle in use."}));
     }
     EXPECT_EQ(keysOf(bundles.model), std::vector<qlonglong>({10, 11, 12}));
     // a later edit in the grid writes only itself

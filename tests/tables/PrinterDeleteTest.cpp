@@ -1,8 +1,16 @@
 // Deleting a printer: the question lists what goes with it, Yes removes all of it in one
 // transaction, No and a lock keep every row, a printer a project uses stays.
+#include <functional>
 #include <map>
+#include <memory>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
 
 #include "TableFixtures.h"
 #include "tables/ProfileTables.h"
@@ -198,4 +206,230 @@ TEST_F(PrinterDeleteTest, EveryListOfTheFileFollowsTheDelete) {
     EXPECT_TRUE(keysOf(bundles.model).empty());
     EXPECT_TRUE(keysOf(otherBundles.model).empty());
     EXPECT_EQ(keysOf(other.model), std::vector<qlonglong>({2}));
+}
+
+namespace {
+
+// A row naming a key of another table: `child`.`column` holds a PK of `parent`.
+struct KeyLink {
+    const char* child;
+    const char* column;
+    const char* parent;
+};
+
+// Every key column of the printers' and profiles' tables, the sections' own children included.
+std::vector<KeyLink> keyLinks() {
+    std::vector<KeyLink> links = {
+        {"printerconf", "FK_printercore", "printercore"},
+        {"gcodeextruderretractionconf", "FK_gcodeextruderconf", "gcodeextruderconf"},
+        {"insetextrusionwidthconf", "FK_insetconf", "insetConf"},
+        {"travelconf", "FK_travelcomputation", "travelcomputationconf"},
+        {"travelorderconf", "FK_travelcomputationconf", "travelcomputationconf"},
+        {"mapQuickSlicerToSlicer", "fk_quickslicerprofile", "quickslicerprofile"},
+        {"mapQuickSlicerToSlicer", "fk_slicerconf", "slicerconf"},
+        {"quickslicerfirstlayer", "PK_quickslicerprofile", "quickslicerprofile"},
+        {"quickslicerprintermodeconf", "FK_quickslicerprofile", "quickslicerprofile"},
+        {"mapdetailedslicertoslicer", "FK_detailedslicerprofile", "detailedslicerprofile"},
+        {"mapdetailedslicertoslicer", "FK_slicer", "slicerconf"},
+        {"detailedslicerprintermodeconf", "FK_detailedslicerprofile", "detailedslicerprofile"},
+        {"mapdefaultextruder", "FK_detailedprofile", "detailedslicerprofile"},
+        {"adaptativesliceprofilerange", "FK_adaptativeslicerprofile", "adaptativesliceprofile"},
+        {"adaptativesliceprofile", "PK_firstlayer_quickprofile", "quickslicerprofile"},
+    };
+    for (const char* part :
+         {"extrudercore", "platercore", "fancore", "chambercore", "displaycore", "soundcore",
+          "printerspeedaccelcore", "retractioncore", "filamentextruderconfcore"})
+        links.push_back({part, "FK_printercore", "printercore"});
+    for (const char* section : {"platerconf",
+                                "fanconf",
+                                "chamberconf",
+                                "polygonConf",
+                                "infillbaseconf",
+                                "skinconf",
+                                "insetConf",
+                                "travelcomputationconf",
+                                "skirtconf",
+                                "brimconf",
+                                "raftconf",
+                                "gcodeconf",
+                                "coolingconf",
+                                "supportconf",
+                                "slicerconf",
+                                "quickslicerprofile",
+                                "detailedslicerprofile",
+                                "printermodeconf",
+                                "adaptativesliceprofile",
+                                "adaptativesliceprofilerange"})
+        links.push_back({section, "FK_printerconf", "printerconf"});
+    for (const char* infill :
+         {"lineinfillconf", "gridinfillconf", "triangleinfillconf", "concentricinfillconf",
+          "hexinfillconf", "stronghexinfillconf", "zigzaginfillconf", "roundzigzaginfillconf",
+          "mapinfilltemplateconf"})
+        links.push_back({infill, "FK_infillbaseconf", "infillbaseconf"});
+    for (const char* child :
+         {"gcodeextruderconf", "gcodegpx", "gcodepostprocess", "mapinfilltemplateconf"})
+        links.push_back({child, "FK_gcodeconf", "gcodeconf"});
+    for (const char* support :
+         {"BedTopSupportConf", "BedBottomSupportConf", "BedPillarSupportConf",
+          "BedConicBottomSupportConf", "ObjTopSupportConf", "ObjBottomSupportConf",
+          "ObjPillarSupportConf", "ObjConicBottomSupportConf"})
+        links.push_back({support, "fk_supportconf", "supportconf"});
+    return links;
+}
+
+// The seed database as the build wrote it (its rows stored by the windows' own save code),
+// with a second bundle of the seed printer holding a copy of the first one's quick profile
+// set, so a bundle delete has a neighbour to keep.
+class SeedDeleteTest : public TableTest {
+protected:
+    SeedDeleteTest() : TableTest("seed-delete") {}
+
+    void SetUp() override {
+        file = QString::fromStdString(env.root + "/Core.db");
+        ASSERT_TRUE(QFile::copy(storetest::seedFile("Core.db"), file));
+        QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
+        connection = std::make_unique<storetest::Connection>(file);
+        ASSERT_TRUE(connection->isOpen());
+    }
+
+    QSqlDatabase* seed() { return connection->db(); }
+    int count(const QString& statement) { return storetest::scalar(seed(), statement).toInt(); }
+    QSqlRecord printerRecord() {
+        QSqlQuery q(*seed());
+        q.exec("SELECT * FROM printercore WHERE PK = 1");
+        return q.next() ? q.record() : QSqlRecord();
+    }
+
+    // Rows naming a key that no row holds, by link, as "child.column: n".
+    std::vector<std::string> orphans() {
+        std::vector<std::string> out;
+        for (const KeyLink& link : keyLinks()) {
+            const int n = count(QString("SELECT COUNT(*) FROM \"%1\" WHERE %2 > 0 AND %2 NOT IN "
+                                        "(SELECT PK FROM \"%3\")")
+                                    .arg(link.child, link.column, link.parent));
+            if (n != 0)
+                out.push_back(std::string(link.child) + "." + link.column + ": " +
+                              std::to_string(n));
+        }
+        // a time evaluation is named by its extrusion set
+        const int times = count(
+            "SELECT COUNT(*) FROM gcodetimeeval WHERE PK NOT IN (SELECT FK_timeeval FROM "
+            "gcodeconf)");
+        if (times != 0) out.push_back("gcodetimeeval: " + std::to_string(times));
+        // a default choice names rows of the printer, bundle and profile tables
+        const char* defaults[][2] = {{"PrinterTable", "printercore"},
+                                     {"PrinterConfTable", "printerconf"},
+                                     {"QuickProfileTable", "quickslicerprofile"},
+                                     {"DetailedProfileTable", "detailedslicerprofile"},
+                                     {"AdaptativeProfileTable", "adaptativesliceprofile"}};
+        for (const auto& d : defaults) {
+            const int n =
+                count(QString("SELECT COUNT(*) FROM defaultprofile WHERE tablename = '%1' AND "
+                              "FK_tablename NOT IN (SELECT PK FROM %2)")
+                          .arg(d[0], d[1]));
+            if (n != 0)
+                out.push_back(std::string("defaultprofile ") + d[0] + ": " + std::to_string(n));
+        }
+        return out;
+    }
+
+    // The tables holding rows, but for the fixed lists every file has.
+    std::vector<std::string> filledTables() {
+        std::vector<std::string> out;
+        QSqlQuery tables(*seed());
+        tables.exec(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND "
+            "name NOT "
+            "IN ('DbVersion', 'infilltype', 'travelconftype')");
+        QStringList names;
+        while (tables.next()) names << tables.value(0).toString();
+        for (const QString& table : names)
+            if (count(QString("SELECT COUNT(*) FROM \"%1\"").arg(table)) > 0)
+                out.push_back(table.toStdString());
+        return out;
+    }
+
+    // Answers the deletion question after checking that another program can write meanwhile.
+    std::vector<QString> answerQuestion(const std::function<void()>& ask,
+                                        QMessageBox::StandardButton answer,
+                                        bool& writableMeanwhile) {
+        std::vector<QString> texts;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return;
+            texts.push_back(box->text());
+            {
+                OtherConnectionLock other(file, "BEGIN IMMEDIATE");
+                writableMeanwhile = other.held();
+            }
+            QAbstractButton* button = box->button(answer);
+            if (button == nullptr) button = box->button(QMessageBox::Ok);
+            button->click();
+        });
+        poll.start(10);
+        ask();
+        return texts;
+    }
+
+    QString file;
+    std::unique_ptr<storetest::Connection> connection;
+};
+
+}  // namespace
+
+// The seed printer deleted: every row of its bundle, profiles, sections and the rows under the
+// sections goes (no row is left naming a key that is gone), and no write lock is held while the
+// question is open.
+TEST_F(SeedDeleteTest, APrinterGoesWithEveryRowOfIt) {
+    ASSERT_EQ(orphans(), std::vector<std::string>{});
+    PrinterTable printers(seed(), nullptr);
+    printers.selectRow(0);
+    bool writable = false;
+    const std::vector<QString> texts =
+        answerQuestion([&] { choose(&printers, "Delete Entry"); }, QMessageBox::Yes, writable);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].startsWith("Really delete?\n\nWith the printer "))
+        << texts[0].toStdString();
+    EXPECT_TRUE(
+        texts[0].contains("- 1 bundle(s)\n- 1 quick profile(s)\n- 1 detailed profile(s)\n"
+                          "- 1 adaptive profile(s)\n"))
+        << texts[0].toStdString();
+    EXPECT_TRUE(writable);
+    EXPECT_EQ(orphans(), std::vector<std::string>{});
+    EXPECT_EQ(filledTables(), std::vector<std::string>{});
+}
+
+// The seed bundle deleted from the bundle table: the question lists what goes, Yes takes all of
+// it and keeps the printer; a bundle a project uses is refused and keeps every row.
+TEST_F(SeedDeleteTest, ABundleGoesWithEveryRowOfItUnlessAProjectUsesIt) {
+    ASSERT_TRUE(
+        storetest::exec(seed(),
+                        "INSERT INTO slicerproject (PK, Name, FK_printercore, FK_printerconf) "
+                        "VALUES (7, 'x', 0, (SELECT MIN(PK) FROM printerconf))"));
+    PrinterConfTable bundles(*seed(), nullptr);
+    bundles.updateMasterRecord(printerRecord());
+    ASSERT_EQ(keysOf(bundles.model).size(), 1u);
+    bundles.selectRow(0);
+    bool writable = false;
+    std::vector<QString> texts =
+        answerQuestion([&] { choose(&bundles, "Delete Entry"); }, QMessageBox::Yes, writable);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].endsWith("cannot be deleted: 1 project(s) use it or its profiles."))
+        << texts[0].toStdString();
+    EXPECT_EQ(keysOf(bundles.model).size(), 1u);
+
+    ASSERT_TRUE(storetest::exec(seed(), "DELETE FROM slicerproject"));
+    bundles.selectRow(0);
+    texts = answerQuestion([&] { choose(&bundles, "Delete Entry"); }, QMessageBox::Yes, writable);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].startsWith("Really delete?\n\nWith the bundle "))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(
+        "- 1 quick profile(s)\n- 1 detailed profile(s)\n- 1 adaptive profile(s)\n"))
+        << texts[0].toStdString();
+    EXPECT_TRUE(writable);
+    EXPECT_TRUE(keysOf(bundles.model).empty());
+    EXPECT_EQ(orphans(), std::vector<std::string>{});
+    EXPECT_EQ(filledTables(), std::vector<std::string>{"PrinterCore"});
 }
