@@ -432,6 +432,8 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     std::map<std::string, double> heating;
     for (const Command& c : commandsOf(prefix)) {
         const std::string tool = c.tool.empty() ? "T0" : c.tool;
+        if (((c.code == "M109" && !makerbot) || c.code == "M104") && c.s >= 0.0)
+            state.toolTemperatures[tool] = std::llround(10.0 * c.s);
         if (c.code == "M190") {
             bedWaited = true;
         } else if (c.code == "M109" && !makerbot) {
@@ -559,6 +561,7 @@ void emitSliceInto(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex, co
     g.state.feedRate = -1;
     g.lastExtruderByTool = &f.lastExtruderByTool;
     g.heatedTools = &f.heatedTools;
+    g.toolTemperatures = &f.toolTemperatures;
     g.printedTowers = f.printedTowers;
     inheritToolStates(g, carried);
     const std::string start = startText ? startText(g) : std::string();
@@ -577,6 +580,7 @@ void emitSliceInto(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex, co
     }
     // the file's records are not used once the file is written
     g.heatedTools = nullptr;
+    g.toolTemperatures = nullptr;
     g.printedTowers = nullptr;
 }
 

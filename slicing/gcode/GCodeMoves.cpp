@@ -563,10 +563,11 @@ void appendExtrudingMove(std::string& out, SliceGCodes& g, const IntPoint& from,
                          bool& toolSettled)
 {
     if (!toolSettled || !g.state.currentTool || g.state.currentTool->extruder != &e) {
-        const std::string T1 = temperatureChange(g, e);
+        // without the file's heater record only the tool before can be compared with
+        const std::string before = g.toolTemperatures ? std::string() : temperatureChange(g, e);
         out += restoreBeforeToolChange(g, e);
         out += toolChange(g, e, false);
-        out += T1;
+        out += g.toolTemperatures ? temperatureChange(g, e) : before;
         toolSettled = toolSteady(g, e);
     }
     if (g.state.retracted)
