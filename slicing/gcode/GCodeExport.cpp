@@ -445,6 +445,19 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
                 if (firstTemperature(t, v)) state.heatedTools.insert(t);
         }
     }
+    // With several tools, each one the prefix does not wait for starts heating to its first
+    // temperature now, without waiting: its first change then waits little, not for a cold
+    // nozzle while the head stands at the change.
+    if (!ultiGCode && state.tools && state.tools->size() > 1)
+        for (const auto& [tool, use] : *state.tools) {
+            const auto set = state.toolTemperatures.find(tool);
+            const int64_t tenths = std::llround(10.0 * use.temperature);
+            if (tool.empty() || state.heatedTools.count(tool) || !(use.temperature > 0.0) ||
+                (set != state.toolTemperatures.end() && set->second == tenths))
+                continue;
+            text += "M104 S" + temperatureNumber(use.temperature) + " " + tool + "\n";
+            state.toolTemperatures[tool] = tenths;
+        }
     // a bed that is only set would start the first layer on a cold plate
     if (!bedWaited && !ultiGCode && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0)
         text += "M190 S" + temperatureNumber(*bed) + "\n";

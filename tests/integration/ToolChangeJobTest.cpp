@@ -25,13 +25,16 @@ namespace {
 
 struct TwoToolJob {
     TwoToolJob(const std::string& file, double unitFactor, bool supports = false,
-               double infillDensity = 20.0)
-    {
+               const std::function<void(harness::QuickJobSettings&)>& adjust = {})
+        : TwoToolJob(file, unitFactor, supports, 20.0, adjust) {}
+    TwoToolJob(const std::string& file, double unitFactor, bool supports, double infillDensity,
+               const std::function<void(harness::QuickJobSettings&)>& adjust = {}) {
         settings.printOrder = true;
         settings.supports = supports;
         settings.infillDensity = infillDensity;
         settings.extruders = 2;
         settings.skirtLoops = 0;
+        if (adjust) adjust(settings);
         launcher = std::make_unique<harness::QuickJobLauncher>(settings);
         model = launcher->readMesh(stlModel(file), unitFactor);
         if (model)
@@ -120,6 +123,70 @@ TEST(ToolChangeJobTest, EveryForcedTowerIsInTheFile)
             EXPECT_EQ(towerTools[int(L)].count(f.tool), 1u) << "layer " << L << " tool " << f.tool;
         }
     EXPECT_GT(forced, 0u);
+}
+
+// Two tools, a tower each: every change of tool is made on the tower of the tool taken,
+// so the change's retraction, its wait and its prime ooze there and not on the part; the
+// head leaves the tower retracted, and no heater is waited for over the part.
+// A tower's extruder that names no tool (as the towers dialog made them) still serves the
+// tool of the tower's key.
+TEST(ToolChangeJobTest, EveryToolChangeIsMadeOnATower) {
+    for (const bool toolless : {false, true}) {
+        SCOPED_TRACE(toolless ? "the towers' extruders name no tool"
+                              : "the towers' extruders name their tool");
+        TwoToolJob t("polytopes/cube.bin.stl", 5000.0, true,
+                     [toolless](harness::QuickJobSettings& s) {
+                         if (toolless)
+                             s.adjustTower = [](TowerRecord& tower) {
+                                 tower.extruder->tool.clear();
+                                 tower.extruder->toolChange.clear();
+                             };
+                     });
+        ASSERT_NE(t.model, nullptr);
+        t.job = &t.launcher->launch();
+        const gcodereader::Report r = t.run("changes_on_towers.gcode");
+        EXPECT_TRUE(r.ok()) << r.errorText();
+        ASSERT_EQ(r.toolsUsed.size(), 2u);
+        const auto inTower = [](double x, double y) { return x < 60.0 && y < 40.0; };
+        size_t changes = 0;
+        for (size_t k = 0; k < r.toolChanges.size(); ++k) {
+            const gcodereader::ToolSelection& c = r.toolChanges[k];
+            if (k == 0 || c.from == c.to)
+                continue;  // the file's first selection: nothing printed yet
+            ++changes;
+            EXPECT_TRUE(inTower(c.x, c.y)) << c.from << " to " << c.to << " at line " << c.line
+                                           << " (" << c.x << ", " << c.y << ")";
+        }
+        EXPECT_GT(changes, 2u);
+        // the tool taken is already heating, so that its wait is short
+        for (const gcodereader::ToolSelection& c : r.toolChanges)
+            EXPECT_GT(c.toTemperature, 0.0) << c.to << " taken cold at line " << c.line;
+        const int firstExtrusion = r.extrusions.empty() ? 0 : r.extrusions.front().line;
+        for (const gcodereader::HeaterWait& w : r.waits)
+            if (w.line > firstExtrusion)
+                EXPECT_TRUE(inTower(w.x, w.y)) << w.tool << " waited for at line " << w.line << " ("
+                                               << w.x << ", " << w.y << ")";
+        for (const gcodereader::Travel& travel : r.travels)
+            if (inTower(travel.x0, travel.y0) && !inTower(travel.x1, travel.y1))
+                EXPECT_TRUE(travel.retracted) << "from the tower to the part, line " << travel.line;
+    }
+}
+
+// Both towers stand on the plate, but every extruder prints with T0: nothing changes tool,
+// so no tower is printed.
+TEST(ToolChangeJobTest, AOneToolJobPrintsNoTower) {
+    TwoToolJob t("polytopes/cube.bin.stl", 5000.0, true, [](harness::QuickJobSettings& s) {
+        s.adjustTool = [](GCodeExtruder& e) { e.tool = e.toolChange = e.Name = "T0"; };
+    });
+    ASSERT_NE(t.model, nullptr);
+    t.job = &t.launcher->launch();
+    const gcodereader::Report r = t.run("one_tool_towers.gcode");
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    EXPECT_EQ(r.toolsUsed, std::set<std::string>{"T0"});
+    size_t inCorner = 0;
+    for (const gcodereader::Extrusion& e : r.extrusions) inCorner += inTowerCorner(e);
+    EXPECT_EQ(inCorner, 0u);
+    EXPECT_FALSE(r.extrusions.empty());
 }
 
 // Saving again walks the same trees: the forced towers written the first time are written

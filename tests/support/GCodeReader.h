@@ -59,11 +59,13 @@ struct HeaterWait {
     double x = 0.0, y = 0.0, z = 0.0;
 };
 
-// A "T" command: the tool selected before and after, where the head stood (mm).
+// A "T" command: the tool selected before and after, where the head stood (mm), and what
+// the heater of the tool taken was set to (degrees, -1 never set).
 struct ToolSelection {
     int line = 0;
     std::string from, to;
     double x = 0.0, y = 0.0, z = 0.0;
+    double toTemperature = -1.0;
 };
 
 // A move in XY that extrudes nothing; `retracted` when the filament was pulled back
@@ -356,7 +358,8 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
 
         if (command.letter == 'T') {
             settle(tracks[tool]);
-            r.toolChanges.push_back({lineNo, tool, "T" + std::to_string(code), x, y, z});
+            const std::string taken = "T" + std::to_string(code);
+            r.toolChanges.push_back({lineNo, tool, taken, x, y, z, tracks[taken].temperature});
             tool = "T" + std::to_string(code);
             ToolTrack& t = tracks[tool];
             t.primed = !t.extruded;
