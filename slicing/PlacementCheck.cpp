@@ -5,12 +5,14 @@
 
 #include "geometry/MeshModel.h"
 #include "slicing/BrimConfiguration.h"
+#include "slicing/MultiMaterialRecord.h"
 #include "slicing/RaftConfiguration.h"
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
+#include "slicing/WipeTowerConfiguration.h"
 
 namespace {
 
@@ -161,4 +163,47 @@ std::vector<std::string> modelsOffBed(const SlicerProject& project, const Clippe
         }
     }
     return names;
+}
+
+std::vector<MisplacedTower> misplacedTowers(const SlicerProject& project,
+                                            const ClipperLib::Paths& bed) {
+    std::vector<MisplacedTower> found;
+    std::vector<std::string> seen;
+    const MultiMaterialRecord scales;
+    for (const SlicerProjectMesh* mesh : project.meshes)
+        for (const SlicerProjectInstance* instance : mesh->instances)
+            for (const SlicerConfiguration* c : instance->configurations) {
+                if (c == nullptr || !c->wipeTowers) continue;
+                for (const WipeTowerEntry& tower : c->wipeTowers->towers) {
+                    const std::string key = tower.id.toString();
+                    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+                    seen.push_back(key);
+                    const ClipperLib::Paths footprint = towerFootprint(scales, tower);
+                    if (footprint.empty() || footprint.front().empty()) continue;
+                    MisplacedTower misplaced;
+                    misplaced.key = key;
+                    misplaced.offBed = leavesBed(footprint.front(), 0, bed);
+                    for (const SlicerProjectMesh* other : project.meshes) {
+                        if (other->mesh == nullptr || !misplaced.model.empty()) continue;
+                        for (const SlicerProjectInstance* placed : other->instances) {
+                            ClipperLib::Clipper clipper;
+                            clipper.AddPaths(footprint, ClipperLib::ptSubject, true);
+                            clipper.AddPath(placedOutline(*other->mesh, placed->transform),
+                                            ClipperLib::ptClip, true);
+                            ClipperLib::Paths common;
+                            clipper.Execute(ClipperLib::ctIntersection, common,
+                                            ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+                            double area = 0.0;
+                            for (const ClipperLib::Path& part : common)
+                                area += std::fabs(ClipperLib::Area(part));
+                            if (area > kNegligibleArea) {
+                                misplaced.model = other->name;
+                                break;
+                            }
+                        }
+                    }
+                    if (misplaced.offBed || !misplaced.model.empty()) found.push_back(misplaced);
+                }
+            }
+    return found;
 }

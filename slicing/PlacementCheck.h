@@ -31,3 +31,15 @@ bool leavesBed(const ClipperLib::Path& outline, int64_t reach, const ClipperLib:
 // The names of the job's meshes of which an instance, with its adhesion, leaves the bed,
 // each once and in job order.
 std::vector<std::string> modelsOffBed(const SlicerProject& project, const ClipperLib::Paths& bed);
+
+// A wipe tower of the job that cannot be printed where it stands: off the bed, or in a
+// model (the model's outline from above, its convex hull).
+struct MisplacedTower {
+    std::string key;  // the tower's key, such as "T1__"
+    bool offBed = false;
+    std::string model;  // the first model it stands in, empty when none
+};
+
+// The job's towers (each key once, in job order) that leave `bed` or stand in a model.
+std::vector<MisplacedTower> misplacedTowers(const SlicerProject& project,
+                                            const ClipperLib::Paths& bed);

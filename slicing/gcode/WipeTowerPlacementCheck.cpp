@@ -82,8 +82,9 @@ void checkWipeTowersPlacement(CommonSlicer& job, SlicingReport* report)
     bool slicesSeen = true;
     for (size_t k = 0; slicesSeen; ++k)
         if (towersOverlapAt(job, k, slicesSeen)) {
-            message += tr("<h3>Wipe Towers</h3>, please check the placement of wipe towers, an "
-                          "intersection from a wipe tower to another one has been found");
+            message +=
+                tr("<h3>Wipe Towers</h3>Please check the placement of wipe towers, an "
+                   "intersection from a wipe tower to another one has been found");
             break;
         }
 
@@ -91,7 +92,7 @@ void checkWipeTowersPlacement(CommonSlicer& job, SlicingReport* report)
         for (size_t k = 0; k < table.size(); ++k) {
             if (!table[k]->multiMaterial || !towersOverlapPrint(*table[k]))
                 continue;
-            message += tr("<h3>Wipe Towers</h3>, please check the placement of wipe towers, it "
+            message += tr("<h3>Wipe Towers</h3>Please check the placement of wipe towers, it "
                           "intersects with at least a printing phase. Check at the print "
                           "preview, layer index =") +
                        std::to_string(k);

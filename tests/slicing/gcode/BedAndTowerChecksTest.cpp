@@ -28,12 +28,14 @@ const std::string kBedText =
     "<li>the scale,</li> <li>supports cone parameters,</li> <li>raft parameters</li> <li>brim "
     "parameters,</li> <li>skirt parameters</li>, <li>raft parameter</li> </ul> to avoid to "
     "damage your printer.";
-const std::string kTowersText = "<h3>Wipe Towers</h3>, please check the placement of wipe "
-                                "towers, an intersection from a wipe tower to another one has "
-                                "been found";
-const std::string kPhaseText = "<h3>Wipe Towers</h3>, please check the placement of wipe "
-                               "towers, it intersects with at least a printing phase. Check at "
-                               "the print preview, layer index =";
+const std::string kTowersText =
+    "<h3>Wipe Towers</h3>Please check the placement of wipe "
+    "towers, an intersection from a wipe tower to another one has "
+    "been found";
+const std::string kPhaseText =
+    "<h3>Wipe Towers</h3>Please check the placement of wipe "
+    "towers, it intersects with at least a printing phase. Check at "
+    "the print preview, layer index =";
 
 size_t count(const std::string& text, const std::string& part)
 {
