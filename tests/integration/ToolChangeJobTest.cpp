@@ -189,6 +189,58 @@ TEST(ToolChangeJobTest, AOneToolJobPrintsNoTower) {
     EXPECT_FALSE(r.extrusions.empty());
 }
 
+// Two cubes, each printed by its own tool, layer after layer (print mode 0) without a
+// tower: the tool is changed where the last one stopped, before the head leaves, and the
+// head travels to the other cube retracted, the change's retraction answered on arrival.
+TEST(ToolChangeJobTest, TwoModelsOnTwoToolsTravelRetracted) {
+    TwoToolJob t("polytopes/cube.bin.stl", 5000.0, false, [](harness::QuickJobSettings& s) {
+        s.extruders = 1;  // no towers; the second cube's records take T1 below
+    });
+    ASSERT_NE(t.model, nullptr);
+    t.launcher->addMesh(t.model, "second", {{40.0, 0.0}});
+    t.job = &t.launcher->launch();
+    ASSERT_EQ(t.job->meshes.size(), 2u);
+    std::set<const void*> seen;
+    std::function<void(TravelOrderConfiguration&)> retool = [&](TravelOrderConfiguration& n) {
+        const auto set = [&](GCodeExtruder* e) {
+            if (e && seen.insert(e).second) e->tool = e->toolChange = "T1";
+        };
+        set(n.extruders.infillExtruder);
+        if (n.extruders.perimetersExtruder)
+            for (GCodeExtruder* e : *n.extruders.perimetersExtruder) set(e);
+        for (TravelOrderConfiguration* child : n.children) retool(*child);
+    };
+    for (SlicerProjectInstance* instance : t.job->meshes[1]->instances)
+        for (SlicerConfiguration* c : instance->configurations)
+            if (c->schedulingRoot) retool(*c->schedulingRoot);
+    const gcodereader::Report r = t.run("two_models_two_tools.gcode");
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    ASSERT_EQ(r.toolsUsed, (std::set<std::string>{"T0", "T1"}));
+    size_t longTravels = 0;
+    for (const gcodereader::Travel& travel : r.travels) {
+        const double length = std::hypot(travel.x1 - travel.x0, travel.y1 - travel.y0);
+        if (length < 20.0 || travel.line < r.extrusions.front().line)
+            continue;  // within a cube (10 mm; the other is 30 mm away), or nothing laid yet
+        ++longTravels;
+        EXPECT_TRUE(travel.retracted) << "line " << travel.line << ", " << length << " mm";
+    }
+    EXPECT_GT(longTravels, 2u);
+    // each change where the tool before stopped: no travel between its last line and the T
+    size_t changes = 0;
+    for (const gcodereader::ToolSelection& c : r.toolChanges) {
+        if (c.from == c.to || c.line < r.extrusions.front().line) continue;
+        ++changes;
+        int lastExtrusion = 0;
+        for (const gcodereader::Extrusion& e : r.extrusions)
+            if (e.line < c.line) lastExtrusion = e.line;
+        for (const gcodereader::Travel& travel : r.travels)
+            EXPECT_FALSE(travel.line > lastExtrusion && travel.line < c.line &&
+                         std::hypot(travel.x1 - travel.x0, travel.y1 - travel.y0) >= 20.0)
+                << "the head went to the other cube before the change at line " << c.line;
+    }
+    EXPECT_GT(changes, 2u);
+}
+
 // Saving again walks the same trees: the forced towers written the first time are written
 // the second time too, each path set with its verbose mark.
 TEST(ToolChangeJobTest, ASecondSaveWritesEveryForcedTowerAgain)
