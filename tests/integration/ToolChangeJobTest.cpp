@@ -68,15 +68,19 @@ struct TwoToolJob {
                 }
     }
 
+    // The file of `name` (print mode 2: the first instance's, "<name>_0.gcode").
     gcodereader::Report run(const std::string& name)
     {
         job->run(nullptr, nullptr, nullptr, nullptr, nullptr);
         job->runGCodeSetup(nullptr);
         const std::string out = testing::TempDir() + name;
         PrintModeRecord mode;
+        mode.PrintMode = settings.printMode;
         std::string error;
         EXPECT_TRUE(GCode(*job, out, mode, job->gcodePrefix, job->gcodeSuffix, error)) << error;
-        text = readFileBytes(out);
+        const std::string stem = out.substr(0, out.rfind('.'));
+        text = readFileBytes(settings.printMode == PrintModeSequentialMeshes ? stem + "_0.gcode"
+                                                                             : out);
         return gcodereader::readGCode(text);
     }
 
@@ -131,44 +135,49 @@ TEST(ToolChangeJobTest, EveryForcedTowerIsInTheFile)
 // A tower's extruder that names no tool (as the towers dialog made them) still serves the
 // tool of the tower's key.
 TEST(ToolChangeJobTest, EveryToolChangeIsMadeOnATower) {
-    for (const bool toolless : {false, true}) {
-        SCOPED_TRACE(toolless ? "the towers' extruders name no tool"
-                              : "the towers' extruders name their tool");
-        TwoToolJob t("polytopes/cube.bin.stl", 5000.0, true,
-                     [toolless](harness::QuickJobSettings& s) {
-                         if (toolless)
-                             s.adjustTower = [](TowerRecord& tower) {
-                                 tower.extruder->tool.clear();
-                                 tower.extruder->toolChange.clear();
-                             };
-                     });
-        ASSERT_NE(t.model, nullptr);
-        t.job = &t.launcher->launch();
-        const gcodereader::Report r = t.run("changes_on_towers.gcode");
-        EXPECT_TRUE(r.ok()) << r.errorText();
-        ASSERT_EQ(r.toolsUsed.size(), 2u);
-        const auto inTower = [](double x, double y) { return x < 60.0 && y < 40.0; };
-        size_t changes = 0;
-        for (size_t k = 0; k < r.toolChanges.size(); ++k) {
-            const gcodereader::ToolSelection& c = r.toolChanges[k];
-            if (k == 0 || c.from == c.to)
-                continue;  // the file's first selection: nothing printed yet
-            ++changes;
-            EXPECT_TRUE(inTower(c.x, c.y)) << c.from << " to " << c.to << " at line " << c.line
-                                           << " (" << c.x << ", " << c.y << ")";
+    for (const PrintMode printMode : {PrintModeContinuousSlices, PrintModeSequentialMeshes}) {
+        for (const bool toolless : {false, true}) {
+            SCOPED_TRACE("print mode " + std::to_string(printMode));
+            SCOPED_TRACE(toolless ? "the towers' extruders name no tool"
+                                  : "the towers' extruders name their tool");
+            TwoToolJob t("polytopes/cube.bin.stl", 5000.0, true,
+                         [toolless, printMode](harness::QuickJobSettings& s) {
+                             s.printMode = printMode;  // 2: the file of the one instance
+                             if (toolless)
+                                 s.adjustTower = [](TowerRecord& tower) {
+                                     tower.extruder->tool.clear();
+                                     tower.extruder->toolChange.clear();
+                                 };
+                         });
+            ASSERT_NE(t.model, nullptr);
+            t.job = &t.launcher->launch();
+            const gcodereader::Report r = t.run("changes_on_towers.gcode");
+            EXPECT_TRUE(r.ok()) << r.errorText();
+            ASSERT_EQ(r.toolsUsed.size(), 2u);
+            const auto inTower = [](double x, double y) { return x < 60.0 && y < 40.0; };
+            size_t changes = 0;
+            for (size_t k = 0; k < r.toolChanges.size(); ++k) {
+                const gcodereader::ToolSelection& c = r.toolChanges[k];
+                if (k == 0 || c.from == c.to)
+                    continue;  // the file's first selection: nothing printed yet
+                ++changes;
+                EXPECT_TRUE(inTower(c.x, c.y)) << c.from << " to " << c.to << " at line " << c.line
+                                               << " (" << c.x << ", " << c.y << ")";
+            }
+            EXPECT_GT(changes, 2u);
+            // the tool taken is already heating, so that its wait is short
+            for (const gcodereader::ToolSelection& c : r.toolChanges)
+                EXPECT_GT(c.toTemperature, 0.0) << c.to << " taken cold at line " << c.line;
+            const int firstExtrusion = r.extrusions.empty() ? 0 : r.extrusions.front().line;
+            for (const gcodereader::HeaterWait& w : r.waits)
+                if (w.line > firstExtrusion)
+                    EXPECT_TRUE(inTower(w.x, w.y)) << w.tool << " waited for at line " << w.line
+                                                   << " (" << w.x << ", " << w.y << ")";
+            for (const gcodereader::Travel& travel : r.travels)
+                if (inTower(travel.x0, travel.y0) && !inTower(travel.x1, travel.y1))
+                    EXPECT_TRUE(travel.retracted)
+                        << "from the tower to the part, line " << travel.line;
         }
-        EXPECT_GT(changes, 2u);
-        // the tool taken is already heating, so that its wait is short
-        for (const gcodereader::ToolSelection& c : r.toolChanges)
-            EXPECT_GT(c.toTemperature, 0.0) << c.to << " taken cold at line " << c.line;
-        const int firstExtrusion = r.extrusions.empty() ? 0 : r.extrusions.front().line;
-        for (const gcodereader::HeaterWait& w : r.waits)
-            if (w.line > firstExtrusion)
-                EXPECT_TRUE(inTower(w.x, w.y)) << w.tool << " waited for at line " << w.line << " ("
-                                               << w.x << ", " << w.y << ")";
-        for (const gcodereader::Travel& travel : r.travels)
-            if (inTower(travel.x0, travel.y0) && !inTower(travel.x1, travel.y1))
-                EXPECT_TRUE(travel.retracted) << "from the tower to the part, line " << travel.line;
     }
 }
 
