@@ -124,7 +124,8 @@ struct TowerPlacement {
 }  // namespace
 
 // Towers beside the 20 mm cube at the bed's centre, on the square bed of 200 mm: each one
-// off the bed or standing in the cube is named, with what is wrong, the others are not.
+// off the bed, standing in the cube or in the T0 tower before it is named, with what is
+// wrong, the others are not.
 TEST(PlacementCheckTowers, TowersOffTheBedOrInAModelAreNamed) {
     const TowerPlacement cases[] = {
         {"clear", 50, 50, true, false, false},          // on the bed, clear of the cube
@@ -132,6 +133,7 @@ TEST(PlacementCheckTowers, TowersOffTheBedOrInAModelAreNamed) {
         {"inCube", 5, 0, true, false, true},            // half in the cube
         {"roundPastEdge", -97, 0, false, true, false},  // a round tower past the left edge
         {"touchingFree", 15.5, 0, true, false, false},  // 0.5 mm beside the cube
+        {"inTower", 55, -50, true, false, false},       // half in the T0 tower
     };
     for (const TowerPlacement& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +148,13 @@ TEST(PlacementCheckTowers, TowersOffTheBedOrInAModelAreNamed) {
         tower.positionY = c.yMm * 10.0;
         tower.width = tower.length = 10.0;
         tower.rectangular = c.rectangular;
+        // first a T0 tower at (50, -50), clear of everything
+        WipeTowerEntry fixed = tower;
+        fixed.id.tool = "T0";
+        fixed.positionX = 500.0;
+        fixed.positionY = -500.0;
+        fixed.rectangular = true;
+        configuration.wipeTowers->towers.push_back(fixed);
         configuration.wipeTowers->towers.push_back(tower);
         auto mesh = std::make_unique<SlicerProjectMesh>();
         mesh->name = "cube";
@@ -158,13 +167,15 @@ TEST(PlacementCheckTowers, TowersOffTheBedOrInAModelAreNamed) {
         job.project.meshes.push_back(mesh.get());
 
         const std::vector<MisplacedTower> found = misplacedTowers(job.project, squareBed());
-        if (!c.offBed && !c.inCube) {
+        const bool inTower = std::string(c.name) == "inTower";
+        if (!c.offBed && !c.inCube && !inTower) {
             EXPECT_TRUE(found.empty());
         } else {
             ASSERT_EQ(found.size(), 1u);
             EXPECT_EQ(found[0].key, "T1__");
             EXPECT_EQ(found[0].offBed, c.offBed);
             EXPECT_EQ(found[0].model, c.inCube ? "cube" : "");
+            EXPECT_EQ(found[0].tower, inTower ? "T0__" : "");
         }
         instance->configurations.clear();
         mesh->instances.clear();
