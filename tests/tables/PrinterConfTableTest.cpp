@@ -353,6 +353,18 @@ TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingT
                      "filamentDiameter || '|' || FK_printercore FROM extrudercore WHERE PK > 8")
                   .toString(),
               "T1|Tool T1 of the printer|0.4|1.75|2");
+    {
+        // a printer without rows has its one tool T0: the extruder added is T1, with T0
+        ExtruderTable others(*db(), nullptr);
+        others.updateMasterRecord(recordOf("printercore", 1));
+        ASSERT_TRUE(keysOf(others.model).empty());
+        choose(&others, "Add New Entry");
+        EXPECT_EQ(scalar("SELECT group_concat(Name, ',') FROM (SELECT Name FROM extrudercore "
+                         "WHERE FK_printercore = 1 ORDER BY PK)")
+                      .toString(),
+                  "T0,T1");
+        EXPECT_EQ(keysOf(others.model).size(), 2u);
+    }
     EXPECT_EQ(keysOf(filaments.model).size(), 2u);
     EXPECT_EQ(TableFrame::firstSelectedRow(&filaments), -1);  // the model was selected again
     EXPECT_EQ(TableFrame::firstSelectedRow(&extruders), -1);
