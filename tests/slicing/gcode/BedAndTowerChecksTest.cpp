@@ -309,6 +309,20 @@ TEST(WipeTowerPlacement, TowersOfDifferentInstancesMeet)
     EXPECT_EQ(runCheck(*job), kTowersText);
 }
 
+// The plate's two towers, apart, in the records of both instances: each one met twice is
+// still one tower, nothing is reported.
+TEST(WipeTowerPlacement, APlatesTowersInEveryInstanceAreNoOverlap)
+{
+    SlicerConfiguration range;
+    auto job = makeStepsJob({1, 1}, &range);
+    for (size_t g = 0; g < 2; ++g) {
+        addSlicesAt(*job, g, {0.2, 0.4}, &range);
+        for (size_t k = 0; k < 2; ++k)
+            giveTowers(job->slices[g][k], {squarePath(0, 0, 1000), squarePath(5000, 0, 1000)});
+    }
+    EXPECT_EQ(runCheck(*job), "");
+}
+
 TEST(WipeTowerPlacement, TowersAgainstWhatTheSlicePrints)
 {
     SlicerConfiguration range;
