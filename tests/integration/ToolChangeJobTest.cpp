@@ -143,6 +143,9 @@ TEST(ToolChangeJobTest, EveryToolChangeIsMadeOnATower) {
             TwoToolJob t("polytopes/cube.bin.stl", 5000.0, true,
                          [toolless, printMode](harness::QuickJobSettings& s) {
                              s.printMode = printMode;  // 2: the file of the one instance
+                             s.firstLayerHeight = 0.2;
+                             s.firstLayerTemperature = 230.0;
+                             s.nozzleTemperature = 210.0;
                              if (toolless)
                                  s.adjustTower = [](TowerRecord& tower) {
                                      tower.extruder->tool.clear();
@@ -177,6 +180,19 @@ TEST(ToolChangeJobTest, EveryToolChangeIsMadeOnATower) {
                 if (inTower(travel.x0, travel.y0) && !inTower(travel.x1, travel.y1))
                     EXPECT_TRUE(travel.retracted)
                         << "from the tower to the part, line " << travel.line;
+            // the towers too at each tool's temperature for the layer
+            size_t wrongHeat = 0, onTowers = 0;
+            for (const gcodereader::Extrusion& e : r.extrusions) {
+                const int layer = TwoToolJob::layerOf(r, e.line);
+                if (layer < 0) continue;
+                onTowers += inTower(e.x, e.y);
+                const double wanted = layer == 0 ? 230.0 : 210.0;
+                if (e.temperature != wanted && wrongHeat++ < 3)
+                    ADD_FAILURE() << e.tool << " lays line " << e.line << " (layer " << layer
+                                  << ") at " << e.temperature << ", not " << wanted;
+            }
+            EXPECT_EQ(wrongHeat, 0u);
+            EXPECT_GT(onTowers, 0u);
         }
     }
 }
