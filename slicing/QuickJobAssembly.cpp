@@ -310,6 +310,18 @@ void visitNode(const TravelOrderConfiguration& node, const std::function<void(GC
         if (child) visitNode(*child, visit);
 }
 
+std::set<SlicerConfiguration*> meshConfigurations(const std::vector<SlicerProjectMesh*>& meshes) {
+    std::set<SlicerConfiguration*> configurations;
+    for (SlicerProjectMesh* mesh : meshes)
+        if (mesh)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                if (instance)
+                    configurations.insert(instance->configurations.begin(),
+                                          instance->configurations.end());
+    configurations.erase(nullptr);
+    return configurations;
+}
+
 std::set<SlicerConfiguration*> jobConfigurations(CommonSlicer& job) {
     std::set<SlicerConfiguration*> configurations(job.ownConfigurations.begin(), job.ownConfigurations.end());
     for (SlicerProjectMesh* mesh : job.meshes)
@@ -339,14 +351,26 @@ void visitExtruders(const std::set<SlicerConfiguration*>& configurations, bool t
 
 }  // namespace
 
-void DropTowersOfOneTool(CommonSlicer& job) {
-    const std::set<SlicerConfiguration*> configurations = jobConfigurations(job);
+namespace {
+
+size_t toolsNamed(const std::set<SlicerConfiguration*>& configurations) {
     std::set<std::string> tools;
     visitExtruders(configurations, false, [&](GCodeExtruder& e) {
         if (!e.tool.empty()) tools.insert(e.tool);
     });
+    return tools.size();
+}
+
+}  // namespace
+
+bool PrintsWithSeveralTools(const std::vector<SlicerProjectMesh*>& meshes) {
+    return toolsNamed(meshConfigurations(meshes)) > 1;
+}
+
+void DropTowersOfOneTool(CommonSlicer& job) {
+    const std::set<SlicerConfiguration*> configurations = jobConfigurations(job);
     // a job printing with one tool never changes it: a tower would only waste filament
-    if (tools.size() > 1) return;
+    if (toolsNamed(configurations) > 1) return;
     for (SlicerConfiguration* c : configurations) c->wipeTowers.reset();
 }
 

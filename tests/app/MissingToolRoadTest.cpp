@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+
+#include <Ogre.h>
 #include <set>
 #include <string>
 
@@ -38,6 +40,7 @@
 #include "slicing/CommonSlicer.h"
 #include "slicing/MultiMaterialRecord.h"
 #include "slicing/SliceLayer.h"
+#include "slicing/WipeTowerId.h"
 #include "tables/ProfileTables.h"
 #include "tests/app/SlicedWindow.h"
 #include "tests/dialogs/DialogTestTools.h"
@@ -310,4 +313,24 @@ TEST_F(TwoToolRoadTest, TheBedSupportsOnASecondExtruderPrintWithTheirToolChanges
                           << ", not " << wanted;
     }
     EXPECT_EQ(wrongHeat, 0u);
+
+    // the T1 tower moved into the cube: the slice is refused before it starts, in a
+    // sentence, and nothing is left to save
+    WipeTowersDialog* towers = viewer->wipeTowersDialog;
+    Ogre::ManualObject* t1 = towers->idToObject[WipeTowerId{"T1", "", ""}];
+    ASSERT_NE(t1, nullptr);
+    Ogre::ManualObject* cube = viewer->meshList.entries.at(0).instances.at(0);
+    t1->getParentSceneNode()->setPosition(cube->getParentSceneNode()->getPosition());
+    {
+        LogCapture quiet;
+        window.ui->actionSlicerQuintrel->trigger();
+    }
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes};  // the older result may go
+    click(f->pushButtonSlice);
+    QString refusal;
+    for (const auto& box : answerer.boxes)
+        if (box.text.startsWith("This job cannot be printed:\n")) refusal = box.text;
+    EXPECT_TRUE(refusal.contains("the wipe tower T1__ stands in ")) << refusal.toStdString();
+    EXPECT_FALSE(window.ui->actionQuickSliceSaveGCode->isEnabled());
 }
