@@ -227,6 +227,42 @@ void QuickSliceDialog::onRaftUseDefaultExtruder(bool showWarning)
     setModified(true);
 }
 
+namespace {
+
+// What a feature's extruder keeps when it takes the default extruder: a tool of its own
+// (another than the default's), with its tool-change codes and its temperatures.
+struct OwnTool {
+    bool own = false;
+    QString tool, change, post, temperature, standby;
+};
+
+OwnTool ownToolOf(ExtruderDialog* target, const QString& defaultTool) {
+    OwnTool kept;
+    if (target == nullptr) return kept;
+    const QString tool = target->toolText().trimmed();
+    if (tool.isEmpty() || tool == defaultTool.trimmed()) return kept;
+    const Ui_extruderConfiguration* f = target->form();
+    kept = {true,
+            f->tool->text(),
+            f->toolChange->toPlainText(),
+            f->postToolChange->toPlainText(),
+            f->temperature->text(),
+            f->standbyTemperature->text()};
+    return kept;
+}
+
+void giveBack(ExtruderDialog* target, const OwnTool& kept) {
+    if (target == nullptr || !kept.own) return;
+    Ui_extruderConfiguration* f = target->form();
+    f->tool->setText(kept.tool);
+    f->toolChange->setPlainText(kept.change);
+    f->postToolChange->setPlainText(kept.post);
+    f->temperature->setText(kept.temperature);
+    f->standbyTemperature->setText(kept.standby);
+}
+
+}  // namespace
+
 void QuickSliceDialog::onUseDefaultExtruder()
 {
     QuickSliceMeshEntry& e = globalEntry;
@@ -235,27 +271,42 @@ void QuickSliceDialog::onUseDefaultExtruder()
                                  "extruder ?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    // the tool texts only; the inset dialogs keep theirs
+    // the tool texts first: the features take them from the default extruder
     Ui_extruderConfiguration* d = e.defaultExtruderDialog->form();
     copyField(e.ui->gCodeTool, d->tool);
     copyField(e.ui->gCodeToolChange, d->toolChange);
     copyField(e.ui->gCodePostToolChange, d->postToolChange);
+    // every feature from the default extruder, but a feature put on a tool of its own keeps
+    // that tool, as the inset rows do
+    const QString defaultTool = e.ui->gCodeTool->text();
+    const auto useDefault = [&](ExtruderDialog* target) {
+        const OwnTool kept = ownToolOf(target, defaultTool);
+        setExtruderDialogFromDefaultExtruder(target);
+        giveBack(target, kept);
+    };
     for (ExtruderDialog* target :
          {e.supportBedTopExtruderDialog, e.supportBedBottomExtruderDialog, e.supportBedPillarsExtruderDialog,
           e.supportObjTopExtruderDialog, e.supportObjBottomExtruderDialog, e.supportObjPillarsExtruderDialog,
           e.raftThinExtruderDialog, e.raftThickExtruderDialog, e.raftPerimeterExtruderDialog})
-        setExtruderDialogFromDefaultExtruder(target);
+        useDefault(target);
+    for (ExtruderDialog* row : e.insetExtruderDialogs) {
+        if (row == nullptr) continue;
+        const QString width = row->extrusionWidthText();  // the row's own width stays
+        useDefault(row);
+        row->setExtrusionWidthText(width);
+        row->setModelFromGUI();
+    }
     for (AdvancedInfillDialog* advanced : {e.advancedInfillDialog, e.advancedTopDialog, e.advancedBottomDialog}) {
         if (advanced == nullptr)
             continue;
         // an entry not built takes it through the spare form, into its record
         for (int i = 0; i < advanced->entryCount(); ++i) {
             if (ExtruderDialog* built = advanced->builtExtruderDialog(i)) {
-                setExtruderDialogFromDefaultExtruder(built);
+                useDefault(built);
                 continue;
             }
             ExtruderDialog* shown = advanced->shownForms(i).extruder;
-            setExtruderDialogFromDefaultExtruder(shown);
+            useDefault(shown);
             advanced->setEntryExtruder(i, shown->getModel());
         }
     }
@@ -313,9 +364,19 @@ void QuickSliceDialog::useDefaultExtruderInRow(int row)
 void QuickSliceDialog::showInsetsExtruderConfiguration()
 {
     QTableWidget* table = globalEntry.ui->InsetsExtrusionWidths;
-    const int row = table->currentRow();
-    if (row < 0 || size_t(row) >= globalEntry.insetExtruderDialogs.size())
+    int row = table->currentRow();
+    // nothing selected, as the window opens: the first row's
+    if (row < 0 && table->rowCount() > 0) {
+        row = 0;
+        table->setCurrentCell(0, 0);
+    }
+    if (row < 0) {
+        QMessageBox::information(
+            window, tr("Insets"),
+            tr("Insert an inset row first: the button opens the extruder of the selected row."));
         return;
+    }
+    if (size_t(row) >= globalEntry.insetExtruderDialogs.size()) return;
     ExtruderDialog* dialog = globalEntry.insetExtruderDialogs[size_t(row)];
     QTableWidgetItem* width = table->item(row, 0);
     if (dialog == nullptr || width == nullptr)
@@ -382,6 +443,15 @@ void QuickSliceDialog::insertInsetRow()
         table->setItem(added, 1, new QTableWidgetItem(QStringLiteral("0")));
         auto* dialog = new ExtruderDialog(viewer);
         dialog->setWindowTitle(insetTitle(added));
+        // the row prints as the profile's default extruder does, its filament and its tool,
+        // not with the form's own values; its own form is still made when first opened
+        ExtruderDialog* source = globalEntry.defaultExtruderDialog;
+        setExtruderDialogFromDefaultExtruder(source);
+        source->setModelFromGUI();
+        dialog->setModel(source->getModel());
+        dialog->setGUIFromModel();
+        dialog->setExtrusionWidthText(width->text());
+        dialog->setModelFromGUI();
         connect(dialog, SIGNAL(accepted()), dialog, SLOT(updateExtrusionWidth()), Qt::UniqueConnection);
         dialog->widthCell = width;
         dialog->row = added;

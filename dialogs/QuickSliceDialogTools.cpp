@@ -209,9 +209,10 @@ void QuickSliceDialog::checkValuesMultipleTools(QuickSliceMeshEntry* entry, bool
         if (counted > 1)
             warnings += missing;
     }
+    // the faults and the towers they lack, in one box
     if (!errors.isEmpty())
-        QMessageBox::critical(window, tr("Multiple Tools"), errors, QMessageBox::Ok);
-    if (!warnings.isEmpty())
+        QMessageBox::critical(window, tr("Multiple Tools"), errors + warnings, QMessageBox::Ok);
+    else if (!warnings.isEmpty())
         QMessageBox::warning(window, tr("Multiple Tools"), warnings, QMessageBox::Ok);
 }
 
@@ -258,8 +259,9 @@ void QuickSliceDialog::checkValuesGlobalMultipleTools(std::vector<QuickSliceMesh
             warnings += missing;
     }
     if (!errors.isEmpty())
-        QMessageBox::critical(window, tr("Global Multiple Tools"), errors, QMessageBox::Ok);
-    if (!warnings.isEmpty())
+        QMessageBox::critical(window, tr("Global Multiple Tools"), errors + warnings,
+                              QMessageBox::Ok);
+    else if (!warnings.isEmpty())
         QMessageBox::warning(window, tr("Global Multiple Tools"), warnings, QMessageBox::Ok);
 }
 

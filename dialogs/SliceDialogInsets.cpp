@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -210,9 +211,19 @@ void SliceDialog::showInsetsExtruderConfiguration()
     if (form.window == nullptr)
         return;
     QTableWidget* table = form.ui.InsetsExtrusionWidths;
-    const int row = table->currentRow();
-    if (row < 0 || size_t(row) >= form.insetExtruderDialogs.size())
+    int row = table->currentRow();
+    // nothing selected, as the window opens: the first row's
+    if (row < 0 && table->rowCount() > 0) {
+        row = 0;
+        table->setCurrentCell(0, 0);
+    }
+    if (row < 0) {
+        QMessageBox::information(
+            form.window, tr("Insets"),
+            tr("Insert an inset row first: the button opens the extruder of the selected row."));
         return;
+    }
+    if (size_t(row) >= form.insetExtruderDialogs.size()) return;
     ExtruderDialog* d = form.insetExtruderDialogs[size_t(row)];
     if (d == nullptr)
         return;

@@ -18,6 +18,7 @@
 #include "slicing/CommonSlicer.h"
 #include "slicing/PlacementCheck.h"
 #include "slicing/QuickJobAssembly.h"
+#include "slicing/SlicerProject.h"
 #include "slicing/SlicingProgressBar.h"
 #include "slicing/SlicingStatusBar.h"
 #include "slicing/WipeTowerConfiguration.h"
@@ -173,13 +174,30 @@ bool refuseModelsOffBed(QWidget* parent, const QString& title, const SlicerProje
                         const ClipperLib::Paths& bed)
 {
     const std::vector<std::string> off = modelsOffBed(project, bed);
-    if (off.empty())
-        return false;
+    // a job of one tool prints no tower: where its towers stand does not matter
+    const std::vector<MisplacedTower> towers = PrintsWithSeveralTools(project.meshes)
+                                                   ? misplacedTowers(project, bed)
+                                                   : std::vector<MisplacedTower>();
+    if (off.empty() && towers.empty()) return false;
     QStringList problems;
     for (const std::string& name : off)
         problems << QObject::tr("%1: the model leaves the printer's bed (its skirt, brim and raft included): "
                                 "move it onto the bed, or make it or its adhesion smaller")
                         .arg(QString::fromStdString(name));
+    for (const MisplacedTower& tower : towers) {
+        const QString key = QString::fromStdString(tower.key);
+        if (tower.offBed)
+            problems << QObject::tr(
+                            "the wipe tower %1 leaves the printer's bed: move it onto the bed")
+                            .arg(key);
+        if (!tower.model.empty())
+            problems << QObject::tr("the wipe tower %1 stands in %2: move it beside the models")
+                            .arg(key, QString::fromStdString(tower.model));
+        if (!tower.tower.empty())
+            problems << QObject::tr(
+                            "the wipe tower %1 stands in the wipe tower %2: move them apart")
+                            .arg(key, QString::fromStdString(tower.tower));
+    }
     refuseJob(parent, title, problems);
     return true;
 }

@@ -26,6 +26,7 @@
 
 #include <Ogre.h>
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -182,9 +183,47 @@ void WipeTowersDialog::checkValues()
     }
     errorValue = false;
     checkValuesDeeper();
-    if (extruderDialog != nullptr && extruderDialog->form()->tool->text() != ui.tool->text())
-        QMessageBox::warning(this, tr("Wipe Towers"),
-                             tr("The tool of the extruder should probably be the same with the wipetower"));
+}
+
+void WipeTowersDialog::showEvent(QShowEvent* event) {
+    startFromProfile();
+    // what a tower needs, so that a first Create makes one
+    for (QLineEdit* size : {ui.width, ui.length})
+        if (size->text().trimmed().isEmpty()) size->setText(QStringLiteral("10"));
+    if (ui.tool->text().trimmed().isEmpty()) ui.tool->setText(firstFreeTool());
+    QDialog::showEvent(event);
+}
+
+void WipeTowersDialog::startFromProfile() {
+    // only a slicer that loaded a profile holds it; until one does, the form stays
+    QuickSliceDialog* quick = viewer != nullptr ? viewer->quickSliceDialog.existing() : nullptr;
+    if (!startedFromProfile && extruderDialog != nullptr && quick != nullptr &&
+        (quick->initialProfileLoaded || quick->profileLoaded)) {
+        startedFromProfile = true;
+        quick->setExtruderDialogFromDefaultExtruder(extruderDialog);
+        extruderDialog->setModelFromGUI();
+    }
+}
+
+void WipeTowersDialog::followTowerTool() {
+    if (extruderDialog == nullptr || ui.tool->text().isEmpty()) return;
+    Ui_extruderConfiguration* form = extruderDialog->form();
+    const QString old = form->tool->text();
+    const QString change = form->toolChange->toPlainText().trimmed();
+    form->tool->setText(ui.tool->text());
+    if (change.isEmpty() || change == old) form->toolChange->setPlainText(ui.tool->text());
+    // a tower takes the dialog's record, as after its OK
+    extruderDialog->setModelFromGUI();
+}
+
+QString WipeTowersDialog::firstFreeTool() const {
+    for (int n = 0;; ++n) {
+        const std::string tool = "T" + std::to_string(n);
+        bool taken = false;
+        for (const auto& entry : idToObject)
+            taken = taken || (entry.second != nullptr && entry.first.tool == tool);
+        if (!taken) return QString::fromStdString(tool);
+    }
 }
 
 void WipeTowersDialog::checkValuesDeeper()
@@ -298,6 +337,12 @@ void WipeTowersDialog::buildSceneObjects(const std::string& name, Ogre::ManualOb
 
 void WipeTowersDialog::createWipeTower(WipeTowerData* data)
 {
+    // the user's own tower (not one a project holds): from the profile, at a free place
+    const bool fromForm = data == nullptr;
+    if (fromForm) {
+        startFromProfile();
+        followTowerTool();
+    }
     checkValues();
     if (errorValue)
         return;
@@ -325,6 +370,11 @@ void WipeTowersDialog::createWipeTower(WipeTowerData* data)
         if (bottom != nullptr)
             node->attachObject(bottom);
         node->setVisible(true, true);
+        if (fromForm && !replacing) {
+            // clear of the models and of the other towers, on the bed
+            const std::vector<Ogre::Vector3> places = viewer->placesForCopies(node, 1);
+            if (!places.empty()) node->setPosition(places.front());
+        }
         viewer->updateOgreWidget();
 
         const QString treeText = QString("WipeTower_%1_%2_%3").arg(ui.tool->text(), ui.printingPhase->text(),
@@ -461,6 +511,7 @@ void WipeTowersDialog::setWipeTower()
     }
     if (selected.isEmpty())
         return;
+    followTowerTool();
     checkValues();
     if (errorValue)
         return;
@@ -480,7 +531,9 @@ void WipeTowersDialog::setWipeTower()
     getTRS(object, position, scale, orientation);
 
     deleteHelper();
+    replacing = true;
     createWipeTower();
+    replacing = false;
 
     Ogre::SceneNode* node = nullptr;
     for (QTableWidgetItem* item : ui.tableWidget->selectedItems())

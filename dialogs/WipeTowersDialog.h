@@ -127,6 +127,20 @@ private:
     void tellKeyTaken(const WipeTowerId& key);
     // The question before the default extruder of `source` replaces the form's; true on Yes.
     bool replaceExtruderAsked(const QString& source);
+    // Before the user's towers: the extruder form from the profile's default extruder, once
+    // the quick slicer has loaded a profile (and only once: a user's edits stay).
+    void startFromProfile();
+    // The extruder form's tool (and a tool change that only selects its old tool) is the
+    // tower's: the tower serves that tool.
+    void followTowerTool();
+    // "T<n>" for the lowest n no tower's key holds.
+    QString firstFreeTool() const;
+    bool startedFromProfile = false;
+    bool replacing = false;  // setWipeTower's own creation: the tower keeps its place
+
+protected:
+    // Also fills an empty size (10 mm) and an empty tool (the first free one).
+    void showEvent(QShowEvent* event) override;
     // The record and its extruder and pattern objects.
     static void deleteRecord(WipeTowerData* record);
 };

@@ -5,12 +5,14 @@
 
 #include "geometry/MeshModel.h"
 #include "slicing/BrimConfiguration.h"
+#include "slicing/MultiMaterialRecord.h"
 #include "slicing/RaftConfiguration.h"
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
+#include "slicing/WipeTowerConfiguration.h"
 
 namespace {
 
@@ -161,4 +163,53 @@ std::vector<std::string> modelsOffBed(const SlicerProject& project, const Clippe
         }
     }
     return names;
+}
+
+std::vector<MisplacedTower> misplacedTowers(const SlicerProject& project,
+                                            const ClipperLib::Paths& bed) {
+    std::vector<MisplacedTower> found;
+    std::vector<std::string> seen;
+    std::vector<ClipperLib::Paths> footprints;  // of the towers in `seen`
+    const MultiMaterialRecord scales;
+    const auto overlap = [](const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(a, ClipperLib::ptSubject, true);
+        clipper.AddPaths(b, ClipperLib::ptClip, true);
+        ClipperLib::Paths common;
+        clipper.Execute(ClipperLib::ctIntersection, common, ClipperLib::pftNonZero,
+                        ClipperLib::pftNonZero);
+        double area = 0.0;
+        for (const ClipperLib::Path& part : common) area += std::fabs(ClipperLib::Area(part));
+        return area > kNegligibleArea;
+    };
+    for (const SlicerProjectMesh* mesh : project.meshes)
+        for (const SlicerProjectInstance* instance : mesh->instances)
+            for (const SlicerConfiguration* c : instance->configurations) {
+                if (c == nullptr || !c->wipeTowers) continue;
+                for (const WipeTowerEntry& tower : c->wipeTowers->towers) {
+                    const std::string key = tower.id.toString();
+                    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+                    const ClipperLib::Paths footprint = towerFootprint(scales, tower);
+                    if (footprint.empty() || footprint.front().empty()) continue;
+                    MisplacedTower misplaced;
+                    misplaced.key = key;
+                    misplaced.offBed = leavesBed(footprint.front(), 0, bed);
+                    for (const SlicerProjectMesh* other : project.meshes) {
+                        if (other->mesh == nullptr || !misplaced.model.empty()) continue;
+                        for (const SlicerProjectInstance* placed : other->instances)
+                            if (overlap(footprint,
+                                        {placedOutline(*other->mesh, placed->transform)})) {
+                                misplaced.model = other->name;
+                                break;
+                            }
+                    }
+                    for (size_t k = 0; k < seen.size() && misplaced.tower.empty(); ++k)
+                        if (overlap(footprint, footprints[k])) misplaced.tower = seen[k];
+                    seen.push_back(key);
+                    footprints.push_back(footprint);
+                    if (misplaced.offBed || !misplaced.model.empty() || !misplaced.tower.empty())
+                        found.push_back(misplaced);
+                }
+            }
+    return found;
 }

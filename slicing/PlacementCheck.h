@@ -31,3 +31,17 @@ bool leavesBed(const ClipperLib::Path& outline, int64_t reach, const ClipperLib:
 // The names of the job's meshes of which an instance, with its adhesion, leaves the bed,
 // each once and in job order.
 std::vector<std::string> modelsOffBed(const SlicerProject& project, const ClipperLib::Paths& bed);
+
+// A wipe tower of the job that cannot be printed where it stands: off the bed, in a model
+// (the model's outline from above, its convex hull) or in another tower.
+struct MisplacedTower {
+    std::string key;  // the tower's key, such as "T1__"
+    bool offBed = false;
+    std::string model;  // the first model it stands in, empty when none
+    std::string tower;  // the key of the first tower before it that it stands in, or empty
+};
+
+// The job's towers (each key once, in job order) that leave `bed`, stand in a model or in
+// a tower listed before them.
+std::vector<MisplacedTower> misplacedTowers(const SlicerProject& project,
+                                            const ClipperLib::Paths& bed);

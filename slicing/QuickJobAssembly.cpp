@@ -310,29 +310,84 @@ void visitNode(const TravelOrderConfiguration& node, const std::function<void(GC
         if (child) visitNode(*child, visit);
 }
 
-}  // namespace
+std::set<SlicerConfiguration*> meshConfigurations(const std::vector<SlicerProjectMesh*>& meshes) {
+    std::set<SlicerConfiguration*> configurations;
+    for (SlicerProjectMesh* mesh : meshes)
+        if (mesh)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                if (instance)
+                    configurations.insert(instance->configurations.begin(),
+                                          instance->configurations.end());
+    configurations.erase(nullptr);
+    return configurations;
+}
 
-void NameEmptyTools(CommonSlicer& job) {
+std::set<SlicerConfiguration*> jobConfigurations(CommonSlicer& job) {
     std::set<SlicerConfiguration*> configurations(job.ownConfigurations.begin(), job.ownConfigurations.end());
     for (SlicerProjectMesh* mesh : job.meshes)
         if (mesh)
             for (SlicerProjectInstance* instance : mesh->instances)
                 if (instance) configurations.insert(instance->configurations.begin(), instance->configurations.end());
     configurations.erase(nullptr);
+    return configurations;
+}
 
+// Every extruder of the configurations, the towers' when `towers` is set.
+void visitExtruders(const std::set<SlicerConfiguration*>& configurations, bool towers,
+                    const std::function<void(GCodeExtruder&)>& visit) {
+    for (SlicerConfiguration* c : configurations) {
+        if (c->schedulingRoot) visitNode(*c->schedulingRoot, visit);
+        for (const AdvancedInfillConfiguration* a :
+             {c->advancedInfill.get(), c->advancedTopInfill.get(), c->advancedBottomInfill.get(),
+              c->advancedTopBottomInfill.get()})
+            if (a)
+                for (const std::shared_ptr<GCodeExtruder>& e : a->extruders)
+                    if (e) visit(*e);
+        if (towers && c->wipeTowers)
+            for (WipeTowerEntry& tower : c->wipeTowers->towers)
+                if (tower.extruder) visit(*tower.extruder);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+size_t toolsNamed(const std::set<SlicerConfiguration*>& configurations) {
+    std::set<std::string> tools;
+    visitExtruders(configurations, false, [&](GCodeExtruder& e) {
+        if (!e.tool.empty()) tools.insert(e.tool);
+    });
+    return tools.size();
+}
+
+}  // namespace
+
+bool PrintsWithSeveralTools(const std::vector<SlicerProjectMesh*>& meshes) {
+    return toolsNamed(meshConfigurations(meshes)) > 1;
+}
+
+void DropTowersOfOneTool(CommonSlicer& job) {
+    const std::set<SlicerConfiguration*> configurations = jobConfigurations(job);
+    // a job printing with one tool never changes it: a tower would only waste filament
+    if (toolsNamed(configurations) > 1) return;
+    for (SlicerConfiguration* c : configurations) c->wipeTowers.reset();
+}
+
+void NameEmptyTools(CommonSlicer& job) {
+    const std::set<SlicerConfiguration*> configurations = jobConfigurations(job);
+    // a tower serves the tool of its key: an extruder naming none prints it with that tool,
+    // not with whichever tool printed before it (the change would then wait for the part)
+    for (SlicerConfiguration* c : configurations)
+        if (c->wipeTowers)
+            for (WipeTowerEntry& tower : c->wipeTowers->towers)
+                if (tower.extruder && tower.extruder->tool.empty() && !tower.id.tool.empty()) {
+                    tower.extruder->tool = tower.id.tool;
+                    if (tower.extruder->toolChange.empty())
+                        tower.extruder->toolChange = tower.id.tool;
+                }
     const auto visitAll = [&](const std::function<void(GCodeExtruder&)>& visit) {
-        for (SlicerConfiguration* c : configurations) {
-            if (c->schedulingRoot) visitNode(*c->schedulingRoot, visit);
-            for (const AdvancedInfillConfiguration* a :
-                 {c->advancedInfill.get(), c->advancedTopInfill.get(), c->advancedBottomInfill.get(),
-                  c->advancedTopBottomInfill.get()})
-                if (a)
-                    for (const std::shared_ptr<GCodeExtruder>& e : a->extruders)
-                        if (e) visit(*e);
-            if (c->wipeTowers)
-                for (WipeTowerEntry& tower : c->wipeTowers->towers)
-                    if (tower.extruder) visit(*tower.extruder);
-        }
+        visitExtruders(configurations, true, visit);
     };
     std::set<std::string> named;
     bool empty = false;
@@ -359,6 +414,7 @@ void FillCommonJob(CommonSlicer& job, SlicerProject& project, const JobWideValue
                    ClipperLib::Paths bedPolygons, double bedMaxZ) {
     project.handOver(job);
     NameEmptyTools(job);
+    DropTowersOfOneTool(job);
     job.gcodePrefix = values.gcodePrefix;
     job.gcodeSuffix = values.gcodeSuffix;
     job.homeOffsetX = values.homeOffsetX;

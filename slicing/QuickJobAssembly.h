@@ -36,6 +36,7 @@ class InfillFactory;
 class QuickSlicer;
 class SlicerProject;
 class SlicerProjectInstance;
+class SlicerProjectMesh;
 class TravelOrderConfiguration;
 
 // The job-wide values of one form: home offsets, last-inset speed and first-layer block,
@@ -232,10 +233,15 @@ struct JobWideValues {
     QuickPrintMode mode;
 };
 
-// A job that prints with one tool: every extruder without a tool gets that tool ("T0" when
-// no extruder names one), and so does a tower's id without one. A job that names several
-// tools is left as it is.
+// A tower's extruder without a tool gets the tool of the tower's id. Then, a job that prints
+// with one tool: every extruder without a tool gets that tool ("T0" when no extruder names
+// one), and so does a tower's id without one. A job that names several tools is left as it is.
 void NameEmptyTools(CommonSlicer& job);
+// Whether the extruders of the meshes' configurations (the towers' aside) name more than one
+// tool: only then are towers printed.
+bool PrintsWithSeveralTools(const std::vector<SlicerProjectMesh*>& meshes);
+// Takes the wipe towers out of a job whose extruders (the towers' aside) name one tool or none.
+void DropTowersOfOneTool(CommonSlicer& job);
 
 // The fill both launches share: the project's records and configurations handed over (their
 // empty tools named as above), the values above and the bed outline (micrometres) with its

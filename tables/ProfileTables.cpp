@@ -3,6 +3,7 @@
 #include "tables/ProfileTables.h"
 
 #include <QMenu>
+#include <QMessageBox>
 #include <QSqlTableModel>
 
 #include "tables/TableFrame.h"
@@ -105,9 +106,35 @@ void ExtruderTable::ShowContextMenu(const QPoint& pos) {
         this, menu, pos,
         {{add,
           [this] {
-              QSqlRecord record = TableFrame::changeMeRecord(model);
-              record.setValue(7, TableFrame::storedKey(masterPk));
-              TableFrame::addEntryTraced(this, model, extruderSpec, record);
+              // a row is one tool of one printer: without a printer it would belong to none
+              if (masterPk == quint64(-1)) {
+                  QMessageBox::information(
+                      this, tr("Extruders"),
+                      tr("Click the printer the extruder is for in the printers table first: "
+                         "each row here is one tool of that printer."));
+                  return;
+              }
+              // The printer's rows are its tools T0, T1, ...; a new one starts as the last
+              // one is, or as a common nozzle of 0.4 mm for 1.75 mm filament. A printer
+              // without rows has its one tool T0: the first extruder added is its second,
+              // so T0 is listed with it.
+              const auto addTool = [this](int tool) {
+                  const QSqlRecord last = tool > 0 ? model->record(tool - 1) : model->record();
+                  const auto lastOr = [&](int column, const QVariant& fallback) {
+                      return last.isNull(column) ? fallback : last.value(column);
+                  };
+                  QSqlRecord record =
+                      TableFrame::newRecord(model, {{1, QStringLiteral("T%1").arg(tool)},
+                                                    {2, tr("Tool T%1 of the printer").arg(tool)},
+                                                    {3, lastOr(3, 0.4)},
+                                                    {4, lastOr(4, 1.75)},
+                                                    {5, lastOr(5, QVariant())},
+                                                    {6, lastOr(6, QVariant())},
+                                                    {7, TableFrame::storedKey(masterPk)}});
+                  TableFrame::addEntryTraced(this, model, extruderSpec, record);
+              };
+              if (model->rowCount() == 0) addTool(0);
+              addTool(model->rowCount());
           }},
          {remove, [this] { TableFrame::deleteEntriesTraced(this, model, extruderSpec); }}});
 }

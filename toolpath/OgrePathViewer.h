@@ -105,6 +105,7 @@ public:
     void rebuildBedDisplay();
 
     std::map<std::string, int> treeIndexByName;  // feature-tree index per item name
+    int towerFilterIndex = 0;  // the feature tree's "Wipe Towers" entry; 0 without a tree
     // Open tube objects of the current build, one map per piece kind, by feature.
     std::map<std::string, Ogre::ManualObject*> tubeObjects;
     std::map<std::string, Ogre::ManualObject*> tubeMoveObjects;

@@ -4,7 +4,9 @@
 
 #include "toolpath/OgrePathViewer.h"
 
-#include <random>
+#include <cctype>
+#include <cmath>
+#include <string>
 
 #include <Ogre.h>
 
@@ -51,14 +53,25 @@ void OgrePathViewer::getToolColour(const std::string& tool, Ogre::ColourValue& o
         out = *found->second;
         return;
     }
-    // the same sequence for every call: the n-th tool met gets the n-th colour
-    std::minstd_rand0 engine(1);
-    std::uniform_real_distribution<double> draw(0.0, 1.0);
-    const auto next = [&] {
-        const double b = draw(engine);
-        const double g = draw(engine);
-        const double r = draw(engine);
-        return Ogre::ColourValue(float(r), float(g), float(b), 1.0f);
+    // Tool "T<n>" takes the n-th colour of a palette of clearly different hues, whatever
+    // the order the tools are met in; another name takes the first colour no tool holds.
+    // Past the palette, hues a golden angle apart.
+    static const Ogre::ColourValue palette[] = {
+        Ogre::ColourValue(1.00f, 0.50f, 0.00f, 1.0f),  // orange
+        Ogre::ColourValue(0.10f, 0.35f, 1.00f, 1.0f),  // blue
+        Ogre::ColourValue(0.10f, 0.80f, 0.10f, 1.0f),  // green
+        Ogre::ColourValue(0.90f, 0.10f, 0.90f, 1.0f),  // magenta
+        Ogre::ColourValue(1.00f, 0.90f, 0.00f, 1.0f),  // yellow
+        Ogre::ColourValue(0.00f, 0.85f, 0.85f, 1.0f),  // cyan
+        Ogre::ColourValue(0.85f, 0.05f, 0.05f, 1.0f),  // red
+        Ogre::ColourValue(0.55f, 0.30f, 0.10f, 1.0f),  // brown
+    };
+    const size_t paletteSize = sizeof(palette) / sizeof(palette[0]);
+    const auto colourAt = [&](size_t n) {
+        if (n < paletteSize) return palette[n];
+        Ogre::ColourValue c;
+        c.setHSB(float(std::fmod(double(n - paletteSize) * 0.618033988749895, 1.0)), 0.9f, 1.0f);
+        return c;
     };
     const auto taken = [&](const Ogre::ColourValue& candidate) {
         for (const auto& entry : toolColours)
@@ -66,9 +79,13 @@ void OgrePathViewer::getToolColour(const std::string& tool, Ogre::ColourValue& o
                 return true;
         return false;
     };
-    Ogre::ColourValue candidate = next();
-    while (taken(candidate))
-        candidate = next();
+    size_t n = 0;
+    bool numbered = tool.size() > 1 && tool.size() < 6 && tool[0] == 'T';
+    for (size_t k = 1; numbered && k < tool.size(); ++k)
+        numbered = std::isdigit(static_cast<unsigned char>(tool[k])) != 0;
+    if (numbered) n = size_t(std::stoul(tool.substr(1)));
+    Ogre::ColourValue candidate = colourAt(n);
+    while (!numbered && taken(candidate)) candidate = colourAt(++n);
     toolColours[tool] = std::make_unique<Ogre::ColourValue>(candidate);
     out = candidate;
 }

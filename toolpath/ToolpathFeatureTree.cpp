@@ -10,6 +10,9 @@
 
 #include "app/WindowRaise.h"
 #include "geometry/Log.h"
+#include "slicing/CommonSlicer.h"
+#include "slicing/MultiMaterialRecord.h"
+#include "slicing/SliceLayer.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "ui_toolpathMainWindow.h"
 #include "viewer/tools/MaterialDialog.h"
@@ -18,6 +21,19 @@ namespace {
 
 constexpr int kTreeItemType = 10;
 constexpr int kIndexColumn = 2;
+
+// Whether a slice of the job stands beside wipe towers.
+bool hasTowers(const CommonSlicer* job) {
+    if (job == nullptr) return false;
+    for (const std::vector<SliceTable>* tables : {&job->raftSlices, &job->slices})
+        for (const SliceTable& table : *tables)
+            for (const SliceLayer* slice : table)
+                if (slice != nullptr &&
+                    ((slice->multiMaterial != nullptr && !slice->multiMaterial->towers.empty()) ||
+                     !slice->forcedWipeTowers.empty()))
+                    return true;
+    return false;
+}
 
 }  // namespace
 
@@ -84,6 +100,18 @@ void OgrePathViewer::createFeatureTree()
     std::vector<std::string> names;
     int counter = 0;
     createToolpathDialogTree_rec(names, firstPrintOrderRoot, counter, nullptr);
+    // the towers belong to no print-order item: an entry of their own, after the items
+    towerFilterIndex = 0;
+    if (firstPrintOrderRoot != nullptr && hasTowers(slicer.get())) {
+        auto* towers = new QTreeWidgetItem(kTreeItemType);
+        towers->setText(0, tr("Wipe Towers"));
+        towers->setText(1, tr("Show"));
+        towers->setCheckState(1, Qt::Checked);
+        towerFilterIndex = ++counter;
+        towers->setData(kIndexColumn, Qt::UserRole, counter);
+        shownItems[counter] = true;
+        tree->addTopLevelItem(towers);
+    }
     // connected once built: every item made would rebuild the toolpath otherwise
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree, &QWidget::customContextMenuRequested, this, &OgrePathViewer::toolpathDialogContextMenu);

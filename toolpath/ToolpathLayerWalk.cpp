@@ -806,6 +806,10 @@ void OgrePathViewer::runTowerPass(bool forced, int32_t meshIndex, uint32_t* obje
     pass.height = sceneScale * zHeight;
     pass.node = featureNode(key, objectCounter);
     const bool drawable = (ToolpathMode == 2 || ToolpathMode == 3) && ViewerMode >= 0 && ViewerMode <= 4;
+    // hidden by the filter: walked all the same, so the tools and the playback count stay
+    const auto shownEntry = shownItems.find(towerFilterIndex);
+    const bool shown =
+        towerFilterIndex == 0 || shownEntry == shownItems.end() || shownEntry->second;
 
     // 5. - 6.
     const size_t towers = forced ? record->forcedWipeTowers.size() : 1;
@@ -874,10 +878,10 @@ void OgrePathViewer::runTowerPass(bool forced, int32_t meshIndex, uint32_t* obje
                     pass.colours(extruder->moveSpeed);
                     kind = retractionOf(*path, s) ? kRetraction : kMove;
                 }
-                if (drawable)
-                    pass.draw(kind, P, Q);
-                else
+                if (!drawable)
                     SLOG_ERROR(View) << name << ": Error Unknown ToolpathMode ";
+                else if (shown)
+                    pass.draw(kind, P, Q);
                 if (pass.count(Q, write, false)) {
                     updateStatus(item, extruder);
                     flagDone();

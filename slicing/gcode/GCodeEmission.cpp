@@ -241,6 +241,11 @@ bool pathSet(EmissionContext& c, TravelOrderItem* item, TravelTSP* p, GCodeExtru
         }
         text += layerChange(c, p, *x);
         bool settled = false;
+        // Without a tower on the way, the tool is changed where the tool before stopped,
+        // before the travel: the change's retraction and prime there, not on the path set,
+        // and the head travels to it retracted.
+        const bool changedHere = !testBit(p->stepKinds, 0) && changesTool(g, *x);
+        if (changedHere) appendToolChangeHere(text, g, *x);
         for (size_t s = 0; s + 1 < m; ++s) {
             const ClipperLib::IntPoint& a = p->points[static_cast<size_t>(p->order[s])];
             const ClipperLib::IntPoint& b = p->points[static_cast<size_t>(p->order[s + 1])];
@@ -250,6 +255,10 @@ bool pathSet(EmissionContext& c, TravelOrderItem* item, TravelTSP* p, GCodeExtru
             }
             bool retract = retractionOf(*p, s);
             bool force = false;
+            if (changedHere && s == 0 && lengthMm(a, b) >= x->retraction.minimumTravelDistance) {
+                setRetraction(*p, s, true);
+                retract = force = true;
+            }
             if (c.extrusionResetPending) {
                 c.extrusionResetPending = false;
                 if (item->node.travelConf.retractBetweenLayers) {

@@ -428,6 +428,8 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
         const std::string tool = c.tool.empty() ? "T0" : c.tool;
         heatsAnything = heatsAnything || c.code == "M104" || c.code == "M109" ||
                         c.code == "M140" || c.code == "M190" || c.code == "M116";
+        if (((c.code == "M109" && !makerbot) || c.code == "M104") && c.s >= 0.0)
+            state.toolTemperatures[tool] = std::llround(10.0 * c.s);
         if (c.code == "M190") {
             bedWaited = true;
         } else if (c.code == "M109" && !makerbot) {
@@ -459,10 +461,24 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     // last: hot while the bed heats, it would ooze. An UltiGCode printer heats itself.
     std::string heat;
     bool nozzleStarted = false;
+    // With several tools, each one the prefix does not wait for starts heating to its first
+    // temperature now, without waiting: its first change then waits little, not for a cold
+    // nozzle while the head stands at the change.
+    if (!ultiGCode && state.tools && state.tools->size() > 1)
+        for (const auto& [other, use] : *state.tools) {
+            const auto set = state.toolTemperatures.find(other);
+            const int64_t tenths = std::llround(10.0 * use.temperature);
+            if (other.empty() || state.heatedTools.count(other) || !(use.temperature > 0.0) ||
+                (set != state.toolTemperatures.end() && set->second == tenths))
+                continue;
+            heat += "M104 S" + temperatureNumber(use.temperature) + " " + other + "\n";
+            state.toolTemperatures[other] = tenths;
+        }
     if (!ultiGCode && !bedWaited && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0) {
         if (oneTool && !nozzleWaited && heating.count(tool) == 0) {
             heat += "M104 " + nozzleText;
             nozzleStarted = true;
+            state.toolTemperatures[tool] = std::llround(10.0 * nozzle);
         }
         heat += "M190 S" + temperatureNumber(*bed) + "\n";
     }
@@ -471,6 +487,7 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     if (!ultiGCode && !makerbot && oneTool && !nozzleWaited && (nozzleStarted || gcodePrefix.empty())) {
         heat += "M109 " + nozzleText;
         state.heatedTools.insert(tool);
+        state.toolTemperatures[tool] = std::llround(10.0 * nozzle);
     }
 
     // A prefix that heats nothing runs hot, so that it may prime the nozzle; the heaters
@@ -621,6 +638,7 @@ void emitSliceInto(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex, co
     g.state.feedRate = -1;
     g.lastExtruderByTool = &f.lastExtruderByTool;
     g.heatedTools = &f.heatedTools;
+    g.toolTemperatures = &f.toolTemperatures;
     g.printedTowers = f.printedTowers;
     inheritToolStates(g, carried);
     const std::string start = startText ? startText(g) : std::string();
@@ -639,6 +657,7 @@ void emitSliceInto(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex, co
     }
     // the file's records are not used once the file is written
     g.heatedTools = nullptr;
+    g.toolTemperatures = nullptr;
     g.printedTowers = nullptr;
 }
 

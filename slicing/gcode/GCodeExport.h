@@ -87,6 +87,7 @@ private:
 struct GCodeFileState {
     ExtruderByTool lastExtruderByTool;
     std::set<std::string> heatedTools;                  // tools waited for so far
+    std::map<std::string, int64_t> toolTemperatures;    // tenths of a degree, by tool
     // towers printed on the bed so far (see SliceGCodes::printedTowers); null: not kept
     std::map<std::array<int64_t, 4>, int64_t>* printedTowers = nullptr;
     std::unique_ptr<MultimaterialScheduling> schedule;  // null: one pass per slice

@@ -558,15 +558,25 @@ bool toolSteady(const SliceGCodes& g, const GCodeExtruder& e)
 
 } // namespace
 
+bool changesTool(const SliceGCodes& g, const GCodeExtruder& e) {
+    const ToolStatePtr& cur = g.state.currentTool;
+    return cur && cur->extruder && !e.tool.empty() && cur->extruder->tool != e.tool;
+}
+
+void appendToolChangeHere(std::string& out, SliceGCodes& g, GCodeExtruder& e) {
+    // without the file's heater record only the tool before can be compared with
+    const std::string before = g.toolTemperatures ? std::string() : temperatureChange(g, e);
+    out += restoreBeforeToolChange(g, e);
+    out += toolChange(g, e, false);
+    out += g.toolTemperatures ? temperatureChange(g, e) : before;
+}
+
 void appendExtrudingMove(std::string& out, SliceGCodes& g, const IntPoint& from,
                          const IntPoint& to, GCodeExtruder& e, const TravelTSP& paths, size_t k,
                          bool& toolSettled)
 {
     if (!toolSettled || !g.state.currentTool || g.state.currentTool->extruder != &e) {
-        const std::string T1 = temperatureChange(g, e);
-        out += restoreBeforeToolChange(g, e);
-        out += toolChange(g, e, false);
-        out += T1;
+        appendToolChangeHere(out, g, e);
         toolSettled = toolSteady(g, e);
     }
     if (g.state.retracted)

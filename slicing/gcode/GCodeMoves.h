@@ -50,6 +50,13 @@ void appendTravel(std::string& out, SliceGCodes& g, const ClipperLib::IntPoint& 
                   const TravelTSP& paths, size_t step, bool forceRetraction);
 std::string writeAvoidCrossingPerimeters(SliceGCodes& g, GCodeExtruder& extruder,
                                          const TravelTSP& paths, size_t step);
+// Whether printing with `extruder` changes the tool in force (a tool is in force and
+// `extruder` names another).
+bool changesTool(const SliceGCodes& g, const GCodeExtruder& extruder);
+// The tool check of an extruding move, made where the nozzle stands: a retracted nozzle
+// restored, the change to `extruder`'s tool with its retraction and prime, and the tool's
+// temperature for the layer.
+void appendToolChangeHere(std::string& out, SliceGCodes& g, GCodeExtruder& extruder);
 // The same for the moves of one path in turn: `toolSettled` starts false for the path;
 // while it holds, the tool checks of the move are known to write and change nothing and
 // are skipped. Only travels of the same path may come between the calls.

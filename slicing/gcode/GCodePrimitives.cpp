@@ -75,11 +75,18 @@ std::string sharedAxisTo(const SliceGCodes& g, double E)
 
 namespace {
 
+// Notes what the heater of `tool` is set to in the file being written.
+void heaterSet(SliceGCodes& g, const std::string& tool, double t) {
+    if (g.toolTemperatures)
+        (*g.toolTemperatures)[tool] = static_cast<int64_t>(std::trunc(10.0 * t));
+}
+
 std::string heatAndWait(SliceGCodes& g, const GCodeExtruder& e, double t)
 {
     std::string text;
     if (!writesHeaterCommands(g))
         return text;
+    heaterSet(g, e.tool, t);
     if (g.verbose)
         text += temperatureComments(e, ";Extruder Temperature (and Wait) : ");
     if (g.dialect == GCodeDialect::Makerbot)
@@ -132,10 +139,17 @@ std::string temperatureChange(SliceGCodes& g, const GCodeExtruder& e)
     if (!writesHeaterCommands(g))
         return std::string();
     const ToolStatePtr& cur = g.state.currentTool;
-    if (cur && cur->extruder) {
+    if (g.toolTemperatures) {
+        // the tool's own last setting: another tool's says nothing of this heater
+        const auto last = g.toolTemperatures->find(e.tool);
+        if (last != g.toolTemperatures->end() &&
+            std::llabs(temperatureTenths(e) - last->second) <= 5)
+            return std::string();
+    } else if (cur && cur->extruder) {
         if (std::llabs(temperatureTenths(e) - temperatureTenths(*cur->extruder)) <= 5)
             return std::string();
     }
+    heaterSet(g, e.tool, e.temperature);
     std::string text;
     if (g.verbose)
         text += temperatureComments(e, ";Extruder Temperature : ");
@@ -346,6 +360,13 @@ std::string firstHeatOfTool(SliceGCodes& g, const GCodeExtruder& next, bool post
 
 std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
 {
+    // a silent change writes nothing, so it sets no heater either
+    struct KeepHeaters {
+        SliceGCodes& g;
+        std::map<std::string, int64_t>* kept;
+        ~KeepHeaters() { g.toolTemperatures = kept; }
+    } keepHeaters{g, g.toolTemperatures};
+    if (silent) g.toolTemperatures = nullptr;
     // Made where they are written: most calls keep the tool and write nothing. An unknown
     // dialect is still reported on every call.
     auto A = [&] { return accelerationChanges(g, next, silent); };
@@ -431,6 +452,7 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
                     const bool named = g.dialect == GCodeDialect::Makerbot;
                     write("M104 S" + temperatureNumber(old->standbyTemperature) +
                           (named ? " " + old->tool : std::string()) + "\n");
+                    heaterSet(g, old->tool, old->standbyTemperature);
                 }
             }
             if (g.resetExtruderToolChange)
@@ -463,6 +485,7 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
                           "\nM116 " + next.tool + "\n");
                 else
                     write("M109 S" + temperatureNumber(next.temperature) + "\n");
+                heaterSet(g, next.tool, next.temperature);
             }
             const double d = next.retraction.toolchangeRestartDistance;
             // a firmware restart answers the firmware retraction of the change, and only it

@@ -115,6 +115,9 @@ public:
     // Tools a heat-and-wait was written for in the file being written (shared by its
     // slices, not owned); null outside a file: tool changes then add no wait of their own.
     std::set<std::string>* heatedTools = nullptr;
+    // What each nozzle heater was last set to in the file being written, in tenths of a
+    // degree by tool (shared by its slices, not owned); null outside a file.
+    std::map<std::string, int64_t>* toolTemperatures = nullptr;
     // The wipe towers printed on the bed so far; set while a sequential layout is written
     // or walked (its instances share the towers' place), null otherwise. Not owned.
     std::map<std::array<int64_t, 4>, int64_t>* printedTowers = nullptr;

@@ -25,18 +25,26 @@ void addClips(ClipperLib::Clipper& clipper, const std::vector<TravelOrderPath>& 
 }
 
 // The first tower outline met at layer k, in instance order, against the even-odd
-// combination of the others.
+// combination of the others. A plate's tower stands in the record of every instance: an
+// outline met again is the same tower, not another one on it.
 bool towersOverlapAt(const CommonSlicer& job, size_t k, bool& slicesSeen)
 {
     ClipperLib::Clipper clipper;
     bool first = true;
     slicesSeen = false;
+    std::vector<const ClipperLib::Paths*> met;
     for (const SliceTable& table : job.slices) {
         if (table.size() <= k)
             continue;
         slicesSeen = true;
         if (const MultiMaterialRecord* towers = table[k]->multiMaterial)
             for (const ClipperLib::Paths& outline : towers->footprints) {
+                bool again = false;
+                for (const ClipperLib::Paths* before : met)
+                    again = again || *before == outline;
+                if (again)
+                    continue;
+                met.push_back(&outline);
                 clipper.AddPaths(outline, first ? ClipperLib::ptSubject : ClipperLib::ptClip,
                                  true);
                 first = false;
@@ -82,8 +90,9 @@ void checkWipeTowersPlacement(CommonSlicer& job, SlicingReport* report)
     bool slicesSeen = true;
     for (size_t k = 0; slicesSeen; ++k)
         if (towersOverlapAt(job, k, slicesSeen)) {
-            message += tr("<h3>Wipe Towers</h3>, please check the placement of wipe towers, an "
-                          "intersection from a wipe tower to another one has been found");
+            message +=
+                tr("<h3>Wipe Towers</h3>Please check the placement of wipe towers, an "
+                   "intersection from a wipe tower to another one has been found");
             break;
         }
 
@@ -91,7 +100,7 @@ void checkWipeTowersPlacement(CommonSlicer& job, SlicingReport* report)
         for (size_t k = 0; k < table.size(); ++k) {
             if (!table[k]->multiMaterial || !towersOverlapPrint(*table[k]))
                 continue;
-            message += tr("<h3>Wipe Towers</h3>, please check the placement of wipe towers, it "
+            message += tr("<h3>Wipe Towers</h3>Please check the placement of wipe towers, it "
                           "intersects with at least a printing phase. Check at the print "
                           "preview, layer index =") +
                        std::to_string(k);

@@ -186,14 +186,23 @@ TEST_F(QuickSliceExtrudersTest, FeatureButtonsAskAndMarkAsTheirTableSays)
         EXPECT_NE(tool(e.raftThinExtruderDialog), "T3");
         EXPECT_TRUE(dialog->modified);
     }
-    // all of them, but not the insets
+    // all of them, the inset rows too: a row given a tool of its own keeps it
     ModalAnswerer answerer({QMessageBox::Yes});
     tableMenu(-1, "Insert");
-    ASSERT_EQ(e.insetExtruderDialogs.size(), 1u);
+    tableMenu(0, "Insert");
+    ASSERT_EQ(e.insetExtruderDialogs.size(), 2u);
+    e.insetExtruderDialogs[0]->form()->tool->setText("T0");
+    e.insetExtruderDialogs[0]->form()->temperature->setText("199");
+    e.insetExtruderDialogs[1]->form()->tool->setText("T3");
+    e.insetExtruderDialogs[1]->form()->FilamentDiameter->setText("2.85");
+    ui->FilamentDiameter->setText("1.75");
     dialog->onUseDefaultExtruder();
     EXPECT_EQ(tool(e.raftPerimeterExtruderDialog), "T3");
     EXPECT_EQ(tool(e.defaultExtruderDialog), "T3");
-    EXPECT_NE(tool(e.insetExtruderDialogs[0]), "T3");
+    EXPECT_EQ(tool(e.insetExtruderDialogs[0]), "T0");
+    EXPECT_EQ(e.insetExtruderDialogs[0]->form()->temperature->text(), "199");
+    EXPECT_EQ(tool(e.insetExtruderDialogs[1]), "T3");
+    EXPECT_EQ(e.insetExtruderDialogs[1]->form()->FilamentDiameter->text(), "1.75");
 }
 
 TEST_F(QuickSliceExtrudersTest, TheInsetListFollowsTheTable)

@@ -20,6 +20,7 @@
 #include "dialogs/DialogTestTools.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "slicing/travel/ExtruderModel.h"
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"
@@ -213,6 +214,43 @@ TEST_F(QuickSliceInsetsTest, ATypedWidthReachesTheRowsExtruderBeforeItsDialogOpe
     EXPECT_EQ(accepted.tool, typed.tool);
     EXPECT_EQ(accepted.toolChange, typed.toolChange);
     EXPECT_EQ(table->item(0, 0)->text(), "0.47");
+}
+
+// A row inserted into the table starts as the default extruder of the form (its filament,
+// retraction and tool), its own form still unmade; the Extruder Configuration button with no
+// row selected, as the window opens, opens the first row's extruder.
+TEST_F(QuickSliceInsetsTest, AnInsertedRowStartsAsTheDefaultExtruderAndTheButtonOpensTheFirstRow) {
+    ASSERT_NO_FATAL_FAILURE(openTable());
+    for (const auto& [field, text] :
+         {std::pair<QLineEdit*, const char*>{ui->FilamentDiameter, "1.75"},
+          {ui->StandbyTemperature, "170"},
+          {ui->gCodeTool, "T1"}}) {
+        ASSERT_NO_FATAL_FAILURE(clickTabsTo(field));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+    ASSERT_NO_FATAL_FAILURE(clickTabsTo(table));
+    const int rows = table->rowCount();
+    ASSERT_NO_FATAL_FAILURE(insertRow());
+    const int added = table->currentRow();
+    ExtruderDialog* extruder = rowDialog(added);
+    ASSERT_NE(extruder, nullptr);
+    EXPECT_TRUE(extruder->findChildren<QWidget*>().isEmpty())
+        << "the insertion made the row's form";
+    const ExtruderModel m = extruder->getModel();
+    EXPECT_DOUBLE_EQ(m.filamentDiameter, 1.75);
+    EXPECT_DOUBLE_EQ(m.standbyTemperature, 170.0);
+    EXPECT_EQ(m.tool, QString("T1"));
+    EXPECT_EQ(table->rowCount(), rows + 1);
+
+    table->setCurrentCell(-1, -1);
+    ASSERT_EQ(table->currentRow(), -1);
+    ASSERT_NO_FATAL_FAILURE(clickTabsTo(ui->insetsExtruderConfiguration));
+    QTest::mouseClick(ui->insetsExtruderConfiguration, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return rowDialog(0)->isVisible(); }, 5000));
+    EXPECT_EQ(table->currentRow(), 0);
+    rowDialog(0)->hide();
 }
 
 }  // namespace quicksliceinsets

@@ -35,6 +35,7 @@
 #include "support/ViewerTestTools.h"
 #include "ui_extruderConfiguration.h"
 #include "ui_quickSlice.h"
+#include "ui_MainWindow.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/TreeItemKind.h"
@@ -143,7 +144,9 @@ public:
 
 class WipeTowersDialogTest : public CubeWindowTest {
 protected:
-    WipeTowersDialogTest() : CubeWindowTest("wipetowers") {}
+    explicit WipeTowersDialogTest(const std::string& envName = "wipetowers",
+                                  bool seedDatabase = false)
+        : CubeWindowTest(envName, false, seedDatabase) {}
 
     void SetUp() override
     {
@@ -249,7 +252,8 @@ TEST_F(WipeTowersDialogTest, DisplaySizesAtTheViewersScale)
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(s[k], c.size[k], 0.01f) << k;
         Ogre::SceneNode* node = tower->getParentSceneNode();
-        EXPECT_EQ(node->getPosition(), Ogre::Vector3::ZERO);
+        // placed on the bed beside the centre, where the new tower first stands
+        EXPECT_NE(node->getPosition(), Ogre::Vector3::ZERO);
         const std::string name = node->getName();
         if (c.rectangular) {
             EXPECT_EQ(tower->getName(), name);
@@ -279,13 +283,29 @@ TEST_F(WipeTowersDialogTest, ChecksReportAndRefuse)
         bool made;
     };
     const Case cases[] = {
-        {"a width that is no number", "abc", "2", "T0", "T0",
-         {"A number is expected, please correct highlighted fields."}, false},
-        {"insets not an integer", "10", "2.5", "T0", "T0",
-         {"An integer is expected, please correct highlighted field."}, false},
-        {"no tool", "10", "2", "", "", {"A tool must be set at least to create a wipe tower."}, false},
-        {"the extruder's tool differs: a warning only", "10", "2", "T0", "T1",
-         {"The tool of the extruder should probably be the same with the wipetower"}, true},
+        {"a width that is no number",
+         "abc",
+         "2",
+         "T0",
+         "T0",
+         {"A number is expected, please correct highlighted fields."},
+         false},
+        {"insets not an integer",
+         "10",
+         "2.5",
+         "T0",
+         "T0",
+         {"An integer is expected, please correct highlighted field."},
+         false},
+        {"no tool",
+         "10",
+         "2",
+         "",
+         "",
+         {"A tool must be set at least to create a wipe tower."},
+         false},
+        // the tower serves its tool: the extruder's follows it, no warning
+        {"the extruder's tool differs: it takes the tower's", "10", "2", "T0", "T1", {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,7 +322,84 @@ TEST_F(WipeTowersDialogTest, ChecksReportAndRefuse)
         }
         EXPECT_EQ(dialog->getErrorValue(), !c.made);
         EXPECT_EQ(dialog->ui.tableWidget->rowCount(), c.made ? 1 : 0);
+        if (c.made) {
+            const WipeTowerData* record = dialog->rowToData[dialog->ui.tableWidget->item(0, 0)];
+            ASSERT_NE(record, nullptr);
+            ASSERT_NE(record->extruder, nullptr);
+            EXPECT_EQ(record->extruder->tool, c.tool.toStdString());
+            EXPECT_EQ(record->extruder->toolChange, c.tool.toStdString());
+        }
     }
+}
+
+// On the shipped database, whose profile the quick slicer holds.
+class WipeTowersSeedTest : public WipeTowersDialogTest {
+protected:
+    WipeTowersSeedTest() : WipeTowersDialogTest("wipetowersseed", true) {}
+};
+
+// Two towers as a user makes them: the dialog opens with a size and a tool, the extruder as
+// the profile's default one; each Create puts its tower on the bed, clear of the cube at
+// the centre and of the other tower, its extruder the profile's with the tower's tool.
+TEST_F(WipeTowersSeedTest, TowersStartFromTheProfileAndStandApartOnTheBed) {
+    QStringList files{QString::fromStdString(cube)};
+    viewer->onImport(&files);
+    ASSERT_EQ(viewer->meshList.entries.size(), 1u);
+    Ogre::ManualObject* model = viewer->meshList.entries[0].instances.at(0);
+    Ogre::AxisAlignedBox cubeBox = model->getBoundingBox();
+    cubeBox.transform(model->getParentSceneNode()->_getFullTransform());
+    // the quick slicer opened as a user opens it: the shipped profile loads
+    window.ui->actionSlicerQuintrel->trigger();
+    QuickSliceDialog* quick = viewer->quickSliceDialog.existing();
+    ASSERT_NE(quick, nullptr);
+    ASSERT_TRUE(answerer.boxes.empty()) << answerer.boxes.front().text.toStdString();
+    // not the extruder form's own 2.85 mm and standby 110
+    ASSERT_EQ(quick->globalEntry.ui->FilamentDiameter->text(), "1.75");
+    quick->window->hide();
+    dialog->show();
+    EXPECT_EQ(dialog->ui.width->text(), "10");
+    EXPECT_EQ(dialog->ui.length->text(), "10");
+    EXPECT_EQ(dialog->ui.tool->text(), "T0");
+    dialog->createWipeTower();
+    dialog->ui.tool->setText("T1");
+    dialog->createWipeTower();
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes.front().text.toStdString();
+    ASSERT_EQ(rowTexts(), (QStringList{"T0__", "T1__"}));
+
+    std::vector<Ogre::AxisAlignedBox> boxes;
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        Ogre::ManualObject* tower = objectOfRow(row);
+        ASSERT_NE(tower, nullptr);
+        Ogre::AxisAlignedBox box = tower->getBoundingBox();
+        box.transform(tower->getParentSceneNode()->_getFullTransform());
+        const double halfX = viewer->bed.volumeX * 0.5 * viewer->sceneScale;
+        const double halfY = viewer->bed.volumeY * 0.5 * viewer->sceneScale;
+        EXPECT_GE(box.getMinimum().x, -halfX);
+        EXPECT_LE(box.getMaximum().x, halfX);
+        EXPECT_GE(box.getMinimum().y, -halfY);
+        EXPECT_LE(box.getMaximum().y, halfY);
+        boxes.push_back(box);
+
+        const WipeTowerData* record = dialog->rowToData[dialog->ui.tableWidget->item(row, 0)];
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record->extruder, nullptr);
+        const std::string tool = "T" + std::to_string(row);
+        EXPECT_EQ(record->extruder->tool, tool);
+        EXPECT_EQ(record->extruder->toolChange, tool);
+        EXPECT_DOUBLE_EQ(record->extruder->filamentDiameter,
+                         quick->globalEntry.ui->FilamentDiameter->text().toDouble());
+        EXPECT_DOUBLE_EQ(record->extruder->standbyTemperature,
+                         quick->globalEntry.ui->StandbyTemperature->text().toDouble());
+    }
+    const auto apart = [](const Ogre::AxisAlignedBox& a, const Ogre::AxisAlignedBox& b) {
+        return a.getMaximum().x <= b.getMinimum().x || b.getMaximum().x <= a.getMinimum().x ||
+               a.getMaximum().y <= b.getMinimum().y || b.getMaximum().y <= a.getMinimum().y;
+    };
+    EXPECT_TRUE(apart(boxes[0], boxes[1]));
+    EXPECT_TRUE(apart(boxes[0], cubeBox));
+    EXPECT_TRUE(apart(boxes[1], cubeBox));
+    dialog->hide();
 }
 
 TEST_F(WipeTowersDialogTest, SetSelectedTowerKeepsTheTransform)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,43 @@ std::map<std::string, FirstUse> firstUses(const std::string& text, const gcodere
     return uses;
 }
 
+// The job of the cases below: a 20 x 20 x 5 mm cube, the skirt and the fills on T1, the
+// insets on T0; its file as saved, and read back as the dialect's firmware reads it.
+struct HeatJob {
+    std::string text;
+    gcodereader::Report report;
+};
+
+HeatJob runHeatJob(GCodeDialect dialect, double firstLayer, double regular) {
+    harness::QuickJobSettings settings;
+    settings.printOrder = true;
+    settings.extruders = 2;
+    settings.skirtLoops = 1;
+    settings.firstLayerHeight = 0.2;
+    settings.nozzleTemperature = regular;
+    settings.firstLayerTemperature = firstLayer;
+    settings.dialect = dialect;
+    harness::QuickJobLauncher launcher(settings);
+    auto mesh = std::make_unique<MeshModel>();
+    slicechecks::addBox(*mesh, 0, 0, 0, 20000, 20000, 5000);
+    MeshModel* model = mesh.get();
+    launcher.models.push_back(std::move(mesh));
+    launcher.addMesh(model, "cube", {{0, 0}});
+    QuickSlicer& job = launcher.launch();
+    job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+    HeatJob out;
+    std::string error;
+    const bool written = harness::writeAsSaved(job, "heat.gcode", error);
+    EXPECT_TRUE(written) << error;
+    if (!written) return out;
+    out.text = readFileBytes("heat.gcode");
+    out.report =
+        gcodereader::readGCode(out.text, 1e-4,
+                               dialect == GCodeDialect::Makerbot ? gcodereader::EAxes::PerTool
+                                                                 : gcodereader::EAxes::Shared);
+    return out;
+}
+
 TEST(FirstLayerToolHeat, EveryToolWaitsForTheFirstLayerTemperatureBeforeItsFirstLine)
 {
     const fs::path dir = scratchDir("FirstLayerToolHeat");
@@ -95,28 +133,9 @@ TEST(FirstLayerToolHeat, EveryToolWaitsForTheFirstLayerTemperatureBeforeItsFirst
     for (uint32_t number = 0; number < 4; ++number) {
         SCOPED_TRACE(kDialects[number]);
         const auto dialect = static_cast<GCodeDialect>(number);
-        harness::QuickJobSettings settings;
-        settings.printOrder = true;
-        settings.extruders = 2; // the skirt and the fills on T1, the insets on T0
-        settings.skirtLoops = 1;
-        settings.firstLayerHeight = 0.2;
-        settings.nozzleTemperature = 210.0;
-        settings.firstLayerTemperature = 230.0;
-        settings.dialect = dialect;
-        harness::QuickJobLauncher launcher(settings);
-        auto mesh = std::make_unique<MeshModel>();
-        slicechecks::addBox(*mesh, 0, 0, 0, 20000, 20000, 5000);
-        MeshModel* model = mesh.get();
-        launcher.models.push_back(std::move(mesh));
-        launcher.addMesh(model, "cube", {{0, 0}});
-        QuickSlicer& job = launcher.launch();
-        job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-        std::string error;
-        const bool written = harness::writeAsSaved(job, "heat.gcode", error);
-        ASSERT_TRUE(written) << error;
-        const std::string text = readFileBytes("heat.gcode");
-        const gcodereader::Report r = gcodereader::readGCode(
-            text, 1e-4, dialect == GCodeDialect::Makerbot ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
+        const HeatJob job = runHeatJob(dialect, 230.0, 210.0);
+        const std::string& text = job.text;
+        const gcodereader::Report& r = job.report;
         EXPECT_TRUE(r.ok()) << r.errorText();
         ASSERT_EQ(r.toolsUsed.size(), 2u);
         ASSERT_FALSE(r.extrusions.empty());
@@ -132,6 +151,53 @@ TEST(FirstLayerToolHeat, EveryToolWaitsForTheFirstLayerTemperatureBeforeItsFirst
             for (const char* train : {";EXTRUDER_TRAIN.0.INITIAL_TEMPERATURE:230\n",
                                       ";EXTRUDER_TRAIN.1.INITIAL_TEMPERATURE:230\n"})
                 EXPECT_NE(text.find(train), std::string::npos) << train;
+    }
+    fs::current_path(previous);
+}
+
+// Not only a tool's first line: every line a tool lays is laid at its own heater's setting
+// for that layer, the first layer's on layer 0 and the regular one above, whichever tool
+// printed before it and whether the first layer is the hotter or the cooler.
+TEST(FirstLayerToolHeat, EveryExtrusionIsAtItsToolsTemperatureForItsLayer) {
+    struct Case {
+        double firstLayer;
+        double regular;
+    };
+    const Case cases[] = {
+        {230.0, 210.0},  // the first layer hotter: both tools cool down after it
+        {200.0, 230.0},  // the first layer cooler: both tools heat up after it
+    };
+    const fs::path dir = scratchDir("FirstLayerToolHeatLayers");
+    const auto previous = fs::current_path();
+    fs::current_path(dir);
+    for (const Case& c : cases) {
+        for (uint32_t number = 0; number < 4; ++number) {
+            const auto dialect = static_cast<GCodeDialect>(number);
+            if (dialect == GCodeDialect::UltiGCode)
+                continue;  // the printer heats from its own material settings
+            SCOPED_TRACE(std::string(kDialects[number]) + " first layer " +
+                         std::to_string(c.firstLayer) + ", then " + std::to_string(c.regular));
+            const HeatJob job = runHeatJob(dialect, c.firstLayer, c.regular);
+            const gcodereader::Report& r = job.report;
+            EXPECT_TRUE(r.ok()) << r.errorText();
+            ASSERT_EQ(r.toolsUsed.size(), 2u);
+            std::map<std::string, int> wrong;  // per tool: lines at another temperature
+            std::map<std::string, std::string> firstWrong;
+            std::set<unsigned> layers;
+            for (const gcodereader::Extrusion& e : r.extrusions) {
+                ASSERT_GE(e.block, 0) << "line " << e.line;
+                const unsigned layer = r.blocks[size_t(e.block)].layer;
+                layers.insert(layer);
+                const double wanted = layer == 0 ? c.firstLayer : c.regular;
+                if (e.temperature != wanted && wrong[e.tool]++ == 0)
+                    firstWrong[e.tool] = "line " + std::to_string(e.line) + " layer " +
+                                         std::to_string(layer) + " at " +
+                                         std::to_string(e.temperature);
+            }
+            EXPECT_GT(layers.size(), 2u);
+            for (const auto& [tool, count] : wrong)
+                EXPECT_EQ(count, 0) << tool << ", first: " << firstWrong[tool];
+        }
     }
     fs::current_path(previous);
 }

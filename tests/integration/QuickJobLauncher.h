@@ -145,6 +145,8 @@ struct QuickJobSettings {
     double liftZ = 0.0; // mm the retraction lifts the nozzle
     // Changes each tool's record last, for values the fields above do not reach.
     std::function<void(GCodeExtruder&)> adjustTool;
+    // Changes each of the launcher's own towers last.
+    std::function<void(TowerRecord&)> adjustTower;
 };
 
 // Offsets (mm, from the bed centre) of `count` instances of a `widthMm` x `depthMm` part
@@ -464,6 +466,7 @@ private:
             tower.entry.insetsCount = 2;
             tower.extruder = tools[t];
             tower.infill = towerInfill;
+            if (settings.adjustTower) settings.adjustTower(tower);
             e.towers.push_back(tower);
         }
     }

@@ -25,13 +25,16 @@ namespace {
 
 struct TwoToolJob {
     TwoToolJob(const std::string& file, double unitFactor, bool supports = false,
-               double infillDensity = 20.0)
-    {
+               const std::function<void(harness::QuickJobSettings&)>& adjust = {})
+        : TwoToolJob(file, unitFactor, supports, 20.0, adjust) {}
+    TwoToolJob(const std::string& file, double unitFactor, bool supports, double infillDensity,
+               const std::function<void(harness::QuickJobSettings&)>& adjust = {}) {
         settings.printOrder = true;
         settings.supports = supports;
         settings.infillDensity = infillDensity;
         settings.extruders = 2;
         settings.skirtLoops = 0;
+        if (adjust) adjust(settings);
         launcher = std::make_unique<harness::QuickJobLauncher>(settings);
         model = launcher->readMesh(stlModel(file), unitFactor);
         if (model)
@@ -65,15 +68,19 @@ struct TwoToolJob {
                 }
     }
 
+    // The file of `name` (print mode 2: the first instance's, "<name>_0.gcode").
     gcodereader::Report run(const std::string& name)
     {
         job->run(nullptr, nullptr, nullptr, nullptr, nullptr);
         job->runGCodeSetup(nullptr);
         const std::string out = testing::TempDir() + name;
         PrintModeRecord mode;
+        mode.PrintMode = settings.printMode;
         std::string error;
         EXPECT_TRUE(GCode(*job, out, mode, job->gcodePrefix, job->gcodeSuffix, error)) << error;
-        text = readFileBytes(out);
+        const std::string stem = out.substr(0, out.rfind('.'));
+        text = readFileBytes(settings.printMode == PrintModeSequentialMeshes ? stem + "_0.gcode"
+                                                                             : out);
         return gcodereader::readGCode(text);
     }
 
@@ -120,6 +127,143 @@ TEST(ToolChangeJobTest, EveryForcedTowerIsInTheFile)
             EXPECT_EQ(towerTools[int(L)].count(f.tool), 1u) << "layer " << L << " tool " << f.tool;
         }
     EXPECT_GT(forced, 0u);
+}
+
+// Two tools, a tower each: every change of tool is made on the tower of the tool taken,
+// so the change's retraction, its wait and its prime ooze there and not on the part; the
+// head leaves the tower retracted, and no heater is waited for over the part.
+// A tower's extruder that names no tool (as the towers dialog made them) still serves the
+// tool of the tower's key.
+TEST(ToolChangeJobTest, EveryToolChangeIsMadeOnATower) {
+    for (const PrintMode printMode : {PrintModeContinuousSlices, PrintModeSequentialMeshes}) {
+        for (const bool toolless : {false, true}) {
+            SCOPED_TRACE("print mode " + std::to_string(printMode));
+            SCOPED_TRACE(toolless ? "the towers' extruders name no tool"
+                                  : "the towers' extruders name their tool");
+            TwoToolJob t("polytopes/cube.bin.stl", 5000.0, true,
+                         [toolless, printMode](harness::QuickJobSettings& s) {
+                             s.printMode = printMode;  // 2: the file of the one instance
+                             s.firstLayerHeight = 0.2;
+                             s.firstLayerTemperature = 230.0;
+                             s.nozzleTemperature = 210.0;
+                             if (toolless)
+                                 s.adjustTower = [](TowerRecord& tower) {
+                                     tower.extruder->tool.clear();
+                                     tower.extruder->toolChange.clear();
+                                 };
+                         });
+            ASSERT_NE(t.model, nullptr);
+            t.job = &t.launcher->launch();
+            const gcodereader::Report r = t.run("changes_on_towers.gcode");
+            EXPECT_TRUE(r.ok()) << r.errorText();
+            ASSERT_EQ(r.toolsUsed.size(), 2u);
+            const auto inTower = [](double x, double y) { return x < 60.0 && y < 40.0; };
+            size_t changes = 0;
+            for (size_t k = 0; k < r.toolChanges.size(); ++k) {
+                const gcodereader::ToolSelection& c = r.toolChanges[k];
+                if (k == 0 || c.from == c.to)
+                    continue;  // the file's first selection: nothing printed yet
+                ++changes;
+                EXPECT_TRUE(inTower(c.x, c.y)) << c.from << " to " << c.to << " at line " << c.line
+                                               << " (" << c.x << ", " << c.y << ")";
+            }
+            EXPECT_GT(changes, 2u);
+            // the tool taken is already heating, so that its wait is short
+            for (const gcodereader::ToolSelection& c : r.toolChanges)
+                EXPECT_GT(c.toTemperature, 0.0) << c.to << " taken cold at line " << c.line;
+            const int firstExtrusion = r.extrusions.empty() ? 0 : r.extrusions.front().line;
+            for (const gcodereader::HeaterWait& w : r.waits)
+                if (w.line > firstExtrusion)
+                    EXPECT_TRUE(inTower(w.x, w.y)) << w.tool << " waited for at line " << w.line
+                                                   << " (" << w.x << ", " << w.y << ")";
+            for (const gcodereader::Travel& travel : r.travels)
+                if (inTower(travel.x0, travel.y0) && !inTower(travel.x1, travel.y1))
+                    EXPECT_TRUE(travel.retracted)
+                        << "from the tower to the part, line " << travel.line;
+            // the towers too at each tool's temperature for the layer
+            size_t wrongHeat = 0, onTowers = 0;
+            for (const gcodereader::Extrusion& e : r.extrusions) {
+                const int layer = TwoToolJob::layerOf(r, e.line);
+                if (layer < 0) continue;
+                onTowers += inTower(e.x, e.y);
+                const double wanted = layer == 0 ? 230.0 : 210.0;
+                if (e.temperature != wanted && wrongHeat++ < 3)
+                    ADD_FAILURE() << e.tool << " lays line " << e.line << " (layer " << layer
+                                  << ") at " << e.temperature << ", not " << wanted;
+            }
+            EXPECT_EQ(wrongHeat, 0u);
+            EXPECT_GT(onTowers, 0u);
+        }
+    }
+}
+
+// Both towers stand on the plate, but every extruder prints with T0: nothing changes tool,
+// so no tower is printed.
+TEST(ToolChangeJobTest, AOneToolJobPrintsNoTower) {
+    TwoToolJob t("polytopes/cube.bin.stl", 5000.0, true, [](harness::QuickJobSettings& s) {
+        s.adjustTool = [](GCodeExtruder& e) { e.tool = e.toolChange = e.Name = "T0"; };
+    });
+    ASSERT_NE(t.model, nullptr);
+    t.job = &t.launcher->launch();
+    const gcodereader::Report r = t.run("one_tool_towers.gcode");
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    EXPECT_EQ(r.toolsUsed, std::set<std::string>{"T0"});
+    size_t inCorner = 0;
+    for (const gcodereader::Extrusion& e : r.extrusions) inCorner += inTowerCorner(e);
+    EXPECT_EQ(inCorner, 0u);
+    EXPECT_FALSE(r.extrusions.empty());
+}
+
+// Two cubes, each printed by its own tool, layer after layer (print mode 0) without a
+// tower: the tool is changed where the last one stopped, before the head leaves, and the
+// head travels to the other cube retracted, the change's retraction answered on arrival.
+TEST(ToolChangeJobTest, TwoModelsOnTwoToolsTravelRetracted) {
+    TwoToolJob t("polytopes/cube.bin.stl", 5000.0, false, [](harness::QuickJobSettings& s) {
+        s.extruders = 1;  // no towers; the second cube's records take T1 below
+    });
+    ASSERT_NE(t.model, nullptr);
+    t.launcher->addMesh(t.model, "second", {{40.0, 0.0}});
+    t.job = &t.launcher->launch();
+    ASSERT_EQ(t.job->meshes.size(), 2u);
+    std::set<const void*> seen;
+    std::function<void(TravelOrderConfiguration&)> retool = [&](TravelOrderConfiguration& n) {
+        const auto set = [&](GCodeExtruder* e) {
+            if (e && seen.insert(e).second) e->tool = e->toolChange = "T1";
+        };
+        set(n.extruders.infillExtruder);
+        if (n.extruders.perimetersExtruder)
+            for (GCodeExtruder* e : *n.extruders.perimetersExtruder) set(e);
+        for (TravelOrderConfiguration* child : n.children) retool(*child);
+    };
+    for (SlicerProjectInstance* instance : t.job->meshes[1]->instances)
+        for (SlicerConfiguration* c : instance->configurations)
+            if (c->schedulingRoot) retool(*c->schedulingRoot);
+    const gcodereader::Report r = t.run("two_models_two_tools.gcode");
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    ASSERT_EQ(r.toolsUsed, (std::set<std::string>{"T0", "T1"}));
+    size_t longTravels = 0;
+    for (const gcodereader::Travel& travel : r.travels) {
+        const double length = std::hypot(travel.x1 - travel.x0, travel.y1 - travel.y0);
+        if (length < 20.0 || travel.line < r.extrusions.front().line)
+            continue;  // within a cube (10 mm; the other is 30 mm away), or nothing laid yet
+        ++longTravels;
+        EXPECT_TRUE(travel.retracted) << "line " << travel.line << ", " << length << " mm";
+    }
+    EXPECT_GT(longTravels, 2u);
+    // each change where the tool before stopped: no travel between its last line and the T
+    size_t changes = 0;
+    for (const gcodereader::ToolSelection& c : r.toolChanges) {
+        if (c.from == c.to || c.line < r.extrusions.front().line) continue;
+        ++changes;
+        int lastExtrusion = 0;
+        for (const gcodereader::Extrusion& e : r.extrusions)
+            if (e.line < c.line) lastExtrusion = e.line;
+        for (const gcodereader::Travel& travel : r.travels)
+            EXPECT_FALSE(travel.line > lastExtrusion && travel.line < c.line &&
+                         std::hypot(travel.x1 - travel.x0, travel.y1 - travel.y0) >= 20.0)
+                << "the head went to the other cube before the change at line " << c.line;
+    }
+    EXPECT_GT(changes, 2u);
 }
 
 // Saving again walks the same trees: the forced towers written the first time are written

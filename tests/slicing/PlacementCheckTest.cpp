@@ -9,6 +9,7 @@
 #include "slicing/PlacementCheck.h"
 #include "slicing/RaftConfiguration.h"
 #include "slicing/SkirtConfiguration.h"
+#include "slicing/WipeTowerConfiguration.h"
 #include "tests/slicing/JobFixtures.h"
 #include "support/Borrowed.h"
 
@@ -109,3 +110,75 @@ INSTANTIATE_TEST_SUITE_P(
         // well inside a round bed with a skirt
         Placement{"roundInside", true, 40, 0, 5, 3, 0, -1, false}),
     [](const testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct TowerPlacement {
+    const char* name;
+    double xMm, yMm;  // the tower's centre
+    bool rectangular;
+    bool offBed;
+    bool inCube;
+};
+
+}  // namespace
+
+// Towers beside the 20 mm cube at the bed's centre, on the square bed of 200 mm: each one
+// off the bed, standing in the cube or in the T0 tower before it is named, with what is
+// wrong, the others are not.
+TEST(PlacementCheckTowers, TowersOffTheBedOrInAModelAreNamed) {
+    const TowerPlacement cases[] = {
+        {"clear", 50, 50, true, false, false},          // on the bed, clear of the cube
+        {"pastEdge", 97, 0, true, true, false},         // half a 10 mm tower past the edge
+        {"inCube", 5, 0, true, false, true},            // half in the cube
+        {"roundPastEdge", -97, 0, false, true, false},  // a round tower past the left edge
+        {"touchingFree", 15.5, 0, true, false, false},  // 0.5 mm beside the cube
+        {"inTower", 55, -50, true, false, false},       // half in the T0 tower
+    };
+    for (const TowerPlacement& c : cases) {
+        SCOPED_TRACE(c.name);
+        jobfixtures::ProjectBuilder job;
+        job.models.push_back(std::make_unique<MeshModel>());
+        jobfixtures::addBox(*job.models.back(), -10000, -10000, 0, 10000, 10000, 10000);
+        SlicerConfiguration configuration;
+        configuration.wipeTowers = std::make_shared<WipeTowerConfiguration>();
+        WipeTowerEntry tower;
+        tower.id.tool = "T1";
+        tower.positionX = c.xMm * 10.0;  // scene units
+        tower.positionY = c.yMm * 10.0;
+        tower.width = tower.length = 10.0;
+        tower.rectangular = c.rectangular;
+        // first a T0 tower at (50, -50), clear of everything
+        WipeTowerEntry fixed = tower;
+        fixed.id.tool = "T0";
+        fixed.positionX = 500.0;
+        fixed.positionY = -500.0;
+        fixed.rectangular = true;
+        configuration.wipeTowers->towers.push_back(fixed);
+        configuration.wipeTowers->towers.push_back(tower);
+        auto mesh = std::make_unique<SlicerProjectMesh>();
+        mesh->name = "cube";
+        mesh->mesh = job.models.back().get();
+        auto instance = std::make_unique<SlicerProjectInstance>();
+        const double placed[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy(placed, placed + 16, instance->transform);
+        instance->configurations.push_back(&configuration);
+        mesh->instances.push_back(instance.get());
+        job.project.meshes.push_back(mesh.get());
+
+        const std::vector<MisplacedTower> found = misplacedTowers(job.project, squareBed());
+        const bool inTower = std::string(c.name) == "inTower";
+        if (!c.offBed && !c.inCube && !inTower) {
+            EXPECT_TRUE(found.empty());
+        } else {
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].key, "T1__");
+            EXPECT_EQ(found[0].offBed, c.offBed);
+            EXPECT_EQ(found[0].model, c.inCube ? "cube" : "");
+            EXPECT_EQ(found[0].tower, inTower ? "T0__" : "");
+        }
+        instance->configurations.clear();
+        mesh->instances.clear();
+        job.project.meshes.clear();
+    }
+}

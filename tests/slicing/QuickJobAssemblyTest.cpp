@@ -343,19 +343,26 @@ TEST(QuickJobAssembly, JobValuesGoIntoTheFactoryAndBack) {
 
 }  // namespace
 
-// A job that prints with one tool names it on every extruder left without one, towers
-// included; a job of several tools keeps its empty ones.
+// A job that prints with one tool names it on every extruder left without one, and keeps
+// no tower (nothing changes tool); a job of several tools keeps its empty ones, but a
+// tower's extruder without a tool takes the tool of the tower's key.
 TEST(QuickJobAssembly, AnEmptyToolBecomesTheJobsOneTool) {
     struct Case {
         std::vector<std::string> tools;  // insets, infills, advanced infill, tower
         std::vector<std::string> expected;
+        bool tower;            // the job keeps its tower
+        std::string towerKey;  // the tower's key tool, when not the tower's own
     };
     const Case cases[] = {
-        {{"", "T0", "", ""}, {"T0", "T0", "T0", "T0"}},
-        {{"", "", "", ""}, {"T0", "T0", "T0", "T0"}},
-        {{"T2", "", "T2", ""}, {"T2", "T2", "T2", "T2"}},
-        {{"", "T0", "T1", ""}, {"", "T0", "T1", ""}},
-        {{"T1", "T0", "T0", "T1"}, {"T1", "T0", "T0", "T1"}},
+        {{"", "T0", "", ""}, {"T0", "T0", "T0", "T0"}, false, ""},
+        {{"", "", "", ""}, {"T0", "T0", "T0", "T0"}, false, ""},
+        {{"T2", "", "T2", ""}, {"T2", "T2", "T2", "T2"}, false, ""},
+        {{"", "T0", "T1", ""}, {"", "T0", "T1", ""}, true, ""},
+        {{"T1", "T0", "T0", "T1"}, {"T1", "T0", "T0", "T1"}, true, ""},
+        // a tower for T1 on the plate of a job printing with T0 alone
+        {{"T0", "T0", "T0", "T1"}, {"T0", "T0", "T0", "T1"}, false, ""},
+        // the tower's extruder names no tool, its key does
+        {{"T1", "T0", "T0", ""}, {"T1", "T0", "T0", "T1"}, true, "T1"},
     };
     for (const Case& c : cases) {
         const std::string label = "insets \"" + c.tools[0] + "\", infills \"" + c.tools[1] + "\", advanced \"" +
@@ -374,7 +381,7 @@ TEST(QuickJobAssembly, AnEmptyToolBecomesTheJobsOneTool) {
         entry.advancedInfill.infills = {lines(InfillKindParallelLine, 20.0)};
         entry.advancedInfill.extruders.emplace_back().tool = c.tools[2];
         TowerRecord& tower = entry.towers.emplace_back();
-        tower.entry.id.tool = c.tools[3];
+        tower.entry.id.tool = c.towerKey.empty() ? c.tools[3] : c.towerKey;
         tower.extruder.emplace().tool = c.tools[3];
         BuildQuickProject(plate.project, entry);
         QuickJobValues values;
@@ -387,12 +394,16 @@ TEST(QuickJobAssembly, AnEmptyToolBecomesTheJobsOneTool) {
                 ASSERT_NE(root, nullptr);
                 ASSERT_EQ(root->children.size(), 2u);
                 ASSERT_NE(made->advancedInfill, nullptr);
-                ASSERT_NE(made->wipeTowers, nullptr);
-                const WipeTowerEntry& madeTower = made->wipeTowers->towers.at(0);
-                ASSERT_NE(madeTower.extruder, nullptr);
                 EXPECT_EQ(root->children[0]->extruders.perimetersExtruder->at(0)->tool, c.expected[0]) << label;
                 EXPECT_EQ(root->children[1]->extruders.infillExtruder->tool, c.expected[1]) << label;
                 EXPECT_EQ(made->advancedInfill->extruders.at(0)->tool, c.expected[2]) << label;
+                if (!c.tower) {
+                    EXPECT_EQ(made->wipeTowers, nullptr) << label;
+                    continue;
+                }
+                ASSERT_NE(made->wipeTowers, nullptr) << label;
+                const WipeTowerEntry& madeTower = made->wipeTowers->towers.at(0);
+                ASSERT_NE(madeTower.extruder, nullptr);
                 EXPECT_EQ(madeTower.extruder->tool, c.expected[3]) << label;
                 EXPECT_EQ(madeTower.id.tool, c.expected[3]) << label;
             }

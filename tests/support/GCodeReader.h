@@ -5,7 +5,8 @@
 // UltiGCode firmware has: "T" leaves E where it is) or one per tool (Makerbot's A and B),
 // G92, M82/M83 and G90/G91, M200 D (E in cubic millimetres), firmware retraction
 // (G10/G11), heat-and-wait per tool (M109, or Makerbot's M104 and M116: there M109 sets the
-// build plate). A file that starts ";FLAVOR:UltiGCode" is read as such a printer runs it:
+// build plate), each tool's own heater (M104/M109 with a T word set that tool, without one
+// the selected tool). A file that starts ";FLAVOR:UltiGCode" is read as such a printer runs it:
 // E in cubic millimetres, retractions by the firmware only (G10/G11), and no heater
 // commands (the printer heats from its own material settings); its ";TIME:",
 // ";MATERIAL:" and ";MATERIAL2:" lines are collected. It reports every line a printer
@@ -47,6 +48,24 @@ struct Extrusion {
     double filamentMm = 0.0; // filament it laid (in a file whose E counts volume: mm³)
     int block = -1;          // index of its slice block in `blocks`, -1 before the first
     double fan = 0.0;        // the M106 value in force (M107: 0)
+    double temperature = -1.0;  // degrees: the heater of its tool set to, -1 never set
+};
+
+// A wait for a nozzle heater, where the head stood while it waited (mm).
+struct HeaterWait {
+    int line = 0;
+    std::string tool;
+    double temperature = 0.0;  // degrees waited for
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+
+// A "T" command: the tool selected before and after, where the head stood (mm), and what
+// the heater of the tool taken was set to (degrees, -1 never set).
+struct ToolSelection {
+    int line = 0;
+    std::string from, to;
+    double x = 0.0, y = 0.0, z = 0.0;
+    double toTemperature = -1.0;
 };
 
 // A move in XY that extrudes nothing; `retracted` when the filament was pulled back
@@ -79,6 +98,8 @@ struct Report {
     int moves = 0;
     std::vector<Travel> travels;
     std::vector<int> retractionLines; // E pulled back from the restored position, or G10
+    std::vector<HeaterWait> waits;    // nozzle waits (not in an UltiGCode file)
+    std::vector<ToolSelection> toolChanges;  // every T command, the first selection included
     // The highest Z extruded in each 1 mm XY cell, and the lines of moves that pass below
     // what is printed on their way (the nozzle would run through the part).
     std::unordered_map<int64_t, double> printedHeight; // key: cellKey(x, y)
@@ -132,6 +153,7 @@ struct ToolTrack {
     double high = 0.0;     // E where the last extrusion ended: the restored position
     bool heated = false;   // a heat-and-wait was seen for the tool
     bool heating = false;  // Makerbot M104 seen, waiting for M116
+    double temperature = -1.0;  // degrees the heater is set to, -1 never set
     bool primed = false;   // first restart after selection may prime the nozzle
     bool extruded = false;
     int restoringLine = 0; // a move that pushed E while retracted and stopped short: a wipe
@@ -344,6 +366,8 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
 
         if (command.letter == 'T') {
             settle(tracks[tool]);
+            const std::string taken = "T" + std::to_string(code);
+            r.toolChanges.push_back({lineNo, tool, taken, x, y, z, tracks[taken].temperature});
             tool = "T" + std::to_string(code);
             ToolTrack& t = tracks[tool];
             t.primed = !t.extruded;
@@ -353,31 +377,38 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
             if (ultiGCode && (code == 104 || code == 109 || code == 140 || code == 190))
                 error("heater command in an UltiGCode file (the printer heats from its material "
                       "settings)");
-            double target = 0.0;
-            const bool hasTarget = param('S', target);
+            double s = 0.0;
+            const bool hasS = param('S', s);
             if (code == 109) {
                 // Makerbot (its own axes per tool) reads M109 as the build plate's temperature
-                if (axes == EAxes::Shared) {
-                    tracks[toolParam()].heated = true;
-                    if (hasTarget)
-                        r.nozzleTarget[toolParam()] = target;
-                } else if (hasTarget) {
-                    r.bedTarget = target;
+                if (axes == EAxes::Shared && !ultiGCode) {
+                    const std::string target = toolParam();
+                    ToolTrack& track = tracks[target];
+                    track.heated = true;
+                    if (hasS) {
+                        track.temperature = s;
+                        r.nozzleTarget[target] = s;
+                    }
+                    r.waits.push_back({lineNo, target, track.temperature, x, y, z});
+                } else if (axes != EAxes::Shared && hasS) {
+                    r.bedTarget = s;
                 }
             } else if (code == 104) {
-                tracks[toolParam()].heating = true;
-                if (hasTarget)
-                    r.nozzleTarget[toolParam()] = target;
+                ToolTrack& track = tracks[toolParam()];
+                track.heating = true;
+                if (hasS && !ultiGCode) track.temperature = s;
+                if (hasS) r.nozzleTarget[toolParam()] = s;
             } else if (code == 84 || code == 18) {
                 r.motorsReleased = true;
             } else if (code == 116) {
                 double t = 0;
-                if (param('T', t)) {
-                    ToolTrack& track = tracks[toolParam()];
-                    track.heated = track.heated || track.heating;
-                } else {
-                    for (auto& entry : tracks)
-                        entry.second.heated = entry.second.heated || entry.second.heating;
+                const bool named = param('T', t);
+                for (auto& entry : tracks) {
+                    ToolTrack& track = entry.second;
+                    if ((named && entry.first != toolParam()) || !(track.heating || track.heated))
+                        continue;
+                    track.heated = true;
+                    r.waits.push_back({lineNo, entry.first, track.temperature, x, y, z});
                 }
             } else if (code == 106) {
                 double v = 255.0; // no S: full
@@ -522,9 +553,10 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
                         t.extruded = true;
                         t.primed = false;
                         r.toolsUsed.insert(tool);
-                        r.extrusions.push_back(Extrusion{lineNo, tool, nx, ny, nz, std::hypot(nx - x, ny - y),
-                                                         ultiGCode ? laid : toFilament(laid),
-                                                         block ? int(block - r.blocks.data()) : -1, fan});
+                        r.extrusions.push_back(Extrusion{
+                            lineNo, tool, nx, ny, nz, std::hypot(nx - x, ny - y),
+                            ultiGCode ? laid : toFilament(laid),
+                            block ? int(block - r.blocks.data()) : -1, fan, t.temperature});
                         for (int64_t cell : cells) {
                             double& h = r.printedHeight[cell];
                             h = std::max(h, nz);

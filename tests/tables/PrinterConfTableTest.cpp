@@ -328,6 +328,15 @@ TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingT
     FilamentTable filaments(*db());
     ExtruderTable extruders(*db(), nullptr);
     EXPECT_TRUE(keysOf(extruders.model).empty());
+    {
+        // no printer clicked yet: the row would belong to no printer, so none is made
+        ModalAnswerer answerer({QMessageBox::Ok});
+        choose(&extruders, "Add New Entry");
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Extruders");
+        EXPECT_TRUE(answerer.boxes[0].text.startsWith("Click the printer"));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM extrudercore").toInt(), 1);
+    }
     extruders.updateMasterRecord(recordOf("printercore", 2));
     EXPECT_EQ(keysOf(extruders.model), std::vector<qlonglong>({8}));
     EXPECT_TRUE(filaments.isColumnHidden(0) && !filaments.isColumnHidden(1));
@@ -343,9 +352,23 @@ TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingT
               "NewEntry selected\nSelected\nNewEntry selected\nSelected\n");
     EXPECT_EQ(scalar("SELECT Name || Description FROM filamentcore WHERE PK > 7").toString(),
               "ChangeMeChangeMe");
-    EXPECT_EQ(scalar("SELECT Name || Description || FK_printercore FROM extrudercore WHERE PK > 8")
+    // the printer's second row is its tool T1, with a nozzle and a filament a profile can use
+    EXPECT_EQ(scalar("SELECT Name || '|' || Description || '|' || nozzleSize || '|' || "
+                     "filamentDiameter || '|' || FK_printercore FROM extrudercore WHERE PK > 8")
                   .toString(),
-              "ChangeMeChangeMe2");
+              "T1|Tool T1 of the printer|0.4|1.75|2");
+    {
+        // a printer without rows has its one tool T0: the extruder added is T1, with T0
+        ExtruderTable others(*db(), nullptr);
+        others.updateMasterRecord(recordOf("printercore", 1));
+        ASSERT_TRUE(keysOf(others.model).empty());
+        choose(&others, "Add New Entry");
+        EXPECT_EQ(scalar("SELECT group_concat(Name, ',') FROM (SELECT Name FROM extrudercore "
+                         "WHERE FK_printercore = 1 ORDER BY PK)")
+                      .toString(),
+                  "T0,T1");
+        EXPECT_EQ(keysOf(others.model).size(), 2u);
+    }
     EXPECT_EQ(keysOf(filaments.model).size(), 2u);
     EXPECT_EQ(TableFrame::firstSelectedRow(&filaments), -1);  // the model was selected again
     EXPECT_EQ(TableFrame::firstSelectedRow(&extruders), -1);

@@ -150,6 +150,37 @@ TEST_F(FeatureTreeTest, TheTreeMirrorsSliceZeroInPreOrder)
     EXPECT_EQ(tree()->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
+// A job with towers: they belong to no print-order item, so they get an entry of their own
+// after the items, which hides them and nothing else.
+TEST_F(FeatureTreeTest, TheTowersHaveAnEntryOfTheirOwn) {
+    JobShape shape;
+    shape.insetTool = "T0";
+    shape.infillTool = "T1";
+    shape.towerTool = "T1";
+    open(shape);
+    ASSERT_EQ(tree()->topLevelItemCount(), 2);
+    QTreeWidgetItem* towers = tree()->topLevelItem(1);
+    EXPECT_EQ(towers->text(0), "Wipe Towers");
+    EXPECT_EQ(towers->checkState(1), Qt::Checked);
+    EXPECT_EQ(towers->data(2, Qt::UserRole).toInt(), 4);  // after the three items
+    preview->sliceStart = 0;
+    preview->maximumSlices = 5;
+    build(0, 5);
+    const std::string towerKey = "Insets_0_ForcedWipeTower";
+    ASSERT_FALSE(drawn(towerKey).empty());
+    const size_t insets = drawn("Insets").size();
+    towers->setCheckState(1, Qt::Unchecked);
+    EXPECT_TRUE(drawn(towerKey).empty());
+    EXPECT_EQ(drawn("Insets").size(), insets);
+    EXPECT_FALSE(drawn("Infills").empty());
+    towers->setCheckState(1, Qt::Checked);
+    EXPECT_FALSE(drawn(towerKey).empty());
+
+    // without towers, no entry
+    open(JobShape());
+    EXPECT_EQ(tree()->topLevelItemCount(), 1);
+}
+
 TEST_F(FeatureTreeTest, UncheckingHidesAnItemAndItsSubtreeInEveryLayer)
 {
     open(JobShape());

@@ -65,18 +65,19 @@ TEST(ToolpathColourRamp, QuartersRunFromBlueToRed)
 
 using ToolpathColoursTest = ToolpathWindowTest;
 
-TEST_F(ToolpathColoursTest, ToolsTakeTheColoursOfAFixedSequenceInTheOrderMet)
-{
+// Each tool its own colour, told apart at a glance (far apart in RGB), the same whatever
+// order the tools are met in; a tool not named "T<n>" takes a colour no tool holds.
+TEST_F(ToolpathColoursTest, EachToolHasItsOwnClearlyDifferentColour) {
     open(JobShape());
     preview->toolColours.clear();
     const struct {
         const char* tool;
         Ogre::ColourValue colour;
     } cases[] = {
-        {"T7", Ogre::ColourValue(0.218959f, 0.458650f, 0.131538f, 1)},
-        {"T0", Ogre::ColourValue(0.519416f, 0.934693f, 0.678865f, 1)},
-        {"T3", Ogre::ColourValue(0.007698f, 0.529700f, 0.034572f, 1)},
-        {"T7", Ogre::ColourValue(0.218959f, 0.458650f, 0.131538f, 1)},
+        {"T7", Ogre::ColourValue(0.55f, 0.30f, 0.10f, 1)},
+        {"T0", Ogre::ColourValue(1.00f, 0.50f, 0.00f, 1)},
+        {"T3", Ogre::ColourValue(0.90f, 0.10f, 0.90f, 1)},
+        {"T7", Ogre::ColourValue(0.55f, 0.30f, 0.10f, 1)},
     };
     for (const auto& c : cases) {
         Ogre::ColourValue out;
@@ -91,6 +92,24 @@ TEST_F(ToolpathColoursTest, ToolsTakeTheColoursOfAFixedSequenceInTheOrderMet)
     EXPECT_EQ(again, *stored);
     build(0, 20);  // a build keeps the table
     EXPECT_EQ(preview->toolColours.size(), 3u);
+    // the eight tools a printer may have: far apart; more, and other names: all different
+    std::vector<Ogre::ColourValue> colours;
+    for (const char* tool :
+         {"T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "A", "B"}) {
+        Ogre::ColourValue out;
+        preview->getToolColour(tool, out);
+        colours.push_back(out);
+    }
+    for (size_t i = 0; i < colours.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            const float dr = colours[i].r - colours[j].r, dg = colours[i].g - colours[j].g,
+                        db = colours[i].b - colours[j].b;
+            if (i < 8)
+                EXPECT_GT(std::sqrt(dr * dr + dg * dg + db * db), 0.3f)
+                    << "T" << i << " and T" << j;
+            else
+                EXPECT_FALSE(colours[i] == colours[j]) << i << " and " << j;
+        }
 }
 
 TEST_F(ToolpathColoursTest, ViewerModeSlotRebuildsOnAChangeOnly)

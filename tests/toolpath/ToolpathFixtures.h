@@ -11,6 +11,7 @@
 
 #include <Ogre.h>
 
+#include "slicing/MultiMaterialRecord.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
 #include "slicing/SlicerProjectInstance.h"
@@ -133,6 +134,9 @@ inline void fillSlice(SliceLayer& slice, int64_t x0, const JobShape& shape)
         // two outlines and a line, beside the square
         std::vector<TravelOrderPath>& records = *insets->node.makeMergedInsets(1);
         records[0].appendForcedWipeTower(makeTower(x0 + 10000, 2, true, shape.towerTool, true));
+        // the slice's tower record, as a job with towers has one
+        if (slice.multiMaterial == nullptr) slice.multiMaterial = new MultiMaterialRecord();
+        slice.multiMaterial->towers.emplace_back().id.tool = shape.towerTool;
     }
     TravelOrderItem* infill = addItem(root, TravelOrderItemInfill, "Infills");
     infill->node.infillTour = std::make_unique<TravelTSP>();

@@ -28,12 +28,14 @@ const std::string kBedText =
     "<li>the scale,</li> <li>supports cone parameters,</li> <li>raft parameters</li> <li>brim "
     "parameters,</li> <li>skirt parameters</li>, <li>raft parameter</li> </ul> to avoid to "
     "damage your printer.";
-const std::string kTowersText = "<h3>Wipe Towers</h3>, please check the placement of wipe "
-                                "towers, an intersection from a wipe tower to another one has "
-                                "been found";
-const std::string kPhaseText = "<h3>Wipe Towers</h3>, please check the placement of wipe "
-                               "towers, it intersects with at least a printing phase. Check at "
-                               "the print preview, layer index =";
+const std::string kTowersText =
+    "<h3>Wipe Towers</h3>Please check the placement of wipe "
+    "towers, an intersection from a wipe tower to another one has "
+    "been found";
+const std::string kPhaseText =
+    "<h3>Wipe Towers</h3>Please check the placement of wipe "
+    "towers, it intersects with at least a printing phase. Check at "
+    "the print preview, layer index =";
 
 size_t count(const std::string& text, const std::string& part)
 {
@@ -305,6 +307,20 @@ TEST(WipeTowerPlacement, TowersOfDifferentInstancesMeet)
     EXPECT_EQ(runCheck(*job), "");
     giveTowers(job->slices[1][2], {squarePath(900, 0, 1000)});
     EXPECT_EQ(runCheck(*job), kTowersText);
+}
+
+// The plate's two towers, apart, in the records of both instances: each one met twice is
+// still one tower, nothing is reported.
+TEST(WipeTowerPlacement, APlatesTowersInEveryInstanceAreNoOverlap)
+{
+    SlicerConfiguration range;
+    auto job = makeStepsJob({1, 1}, &range);
+    for (size_t g = 0; g < 2; ++g) {
+        addSlicesAt(*job, g, {0.2, 0.4}, &range);
+        for (size_t k = 0; k < 2; ++k)
+            giveTowers(job->slices[g][k], {squarePath(0, 0, 1000), squarePath(5000, 0, 1000)});
+    }
+    EXPECT_EQ(runCheck(*job), "");
 }
 
 TEST(WipeTowerPlacement, TowersAgainstWhatTheSlicePrints)
