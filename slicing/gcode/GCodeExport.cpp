@@ -442,16 +442,18 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
         }
     }
 
-    // The tool the print starts with and its first temperature; a print of several tools
-    // heats each at its first use, so that none waits hot and idle.
+    // The tool the print starts with and its first temperature: the only one, or the tool a
+    // printer selects at its start (T0), which lays what the prefix extrudes.
     std::string tool = "T0";
     double nozzle = kDefaultNozzleTemperature;
     const bool toolsKnown = state.tools && !state.tools->empty();
-    const bool oneTool = toolsKnown ? state.tools->size() == 1 : gcodePrefix.empty();
-    if (toolsKnown && oneTool) {
-        const auto& use = *state.tools->begin();
-        if (!use.first.empty()) tool = use.first;
-        if (use.second.temperature > 0.0) nozzle = use.second.temperature;
+    const bool oneTool = toolsKnown && state.tools->size() == 1;
+    if (toolsKnown) {
+        const auto use = oneTool ? state.tools->begin() : state.tools->find("T0");
+        if (use != state.tools->end()) {
+            if (!use->first.empty()) tool = use->first;
+            if (use->second.temperature > 0.0) nozzle = use->second.temperature;
+        }
     }
     const std::string toolWord = makerbot || tool != "T0" ? " " + tool : std::string();
     const std::string nozzleText = "S" + temperatureNumber(nozzle) + toolWord + "\n";
@@ -461,30 +463,30 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     // last: hot while the bed heats, it would ooze. An UltiGCode printer heats itself.
     std::string heat;
     bool nozzleStarted = false;
-    // With several tools, each one the prefix does not wait for starts heating to its first
-    // temperature now, without waiting: its first change then waits little, not for a cold
-    // nozzle while the head stands at the change.
+    const bool bedHeats = !ultiGCode && !bedWaited && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0;
+    if (bedHeats && !nozzleWaited && heating.count(tool) == 0) {
+        heat += "M104 " + nozzleText;
+        nozzleStarted = true;
+        state.toolTemperatures[tool] = std::llround(10.0 * nozzle);
+    }
+    // With several tools, each other one the prefix does not wait for starts heating to its
+    // first temperature now, without waiting: its first change then waits little, not for a
+    // cold nozzle while the head stands at the change.
     if (!ultiGCode && state.tools && state.tools->size() > 1)
         for (const auto& [other, use] : *state.tools) {
             const auto set = state.toolTemperatures.find(other);
             const int64_t tenths = std::llround(10.0 * use.temperature);
-            if (other.empty() || state.heatedTools.count(other) || !(use.temperature > 0.0) ||
+            if (other.empty() || other == tool || state.heatedTools.count(other) || !(use.temperature > 0.0) ||
                 (set != state.toolTemperatures.end() && set->second == tenths))
                 continue;
             heat += "M104 S" + temperatureNumber(use.temperature) + " " + other + "\n";
             state.toolTemperatures[other] = tenths;
         }
-    if (!ultiGCode && !bedWaited && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0) {
-        if (oneTool && !nozzleWaited && heating.count(tool) == 0) {
-            heat += "M104 " + nozzleText;
-            nozzleStarted = true;
-            state.toolTemperatures[tool] = std::llround(10.0 * nozzle);
-        }
-        heat += "M190 S" + temperatureNumber(*bed) + "\n";
-    }
-    // Makerbot's tool waits at its first use (M116); so do the tools of a print of several
-    // and the tool of a user's prefix that heats nothing while the bed is hot already
-    if (!ultiGCode && !makerbot && oneTool && !nozzleWaited && (nozzleStarted || gcodePrefix.empty())) {
+    if (bedHeats) heat += "M190 S" + temperatureNumber(*bed) + "\n";
+    // Makerbot's tool waits at its first use (M116). The starting tool waits here when it was
+    // started above, when the prefix is the default or when the prefix heats nothing (it may
+    // extrude a prime line).
+    if (!ultiGCode && !makerbot && !nozzleWaited && (nozzleStarted || gcodePrefix.empty() || !heatsAnything)) {
         heat += "M109 " + nozzleText;
         state.heatedTools.insert(tool);
         state.toolTemperatures[tool] = std::llround(10.0 * nozzle);

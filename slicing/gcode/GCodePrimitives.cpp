@@ -381,6 +381,14 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
     GCodeMachineState& s = g.state;
 
     if (!s.currentTool || !s.currentTool->extruder) {
+        // The printer starts on T0, which lays what the prefix extrudes (a prime line): a print
+        // that starts on another tool leaves T0 retracted as a change away from it would, so
+        // that its first change back restarts what was pulled in, not more.
+        const double parked = next.retraction.toolchangeDistance;
+        if (!silent && !next.tool.empty() && next.tool != "T0" && !next.toolChange.empty() &&
+            g.dialect != GCodeDialect::Makerbot && !next.useFirmwareRetraction && 1000.0 * parked > 0.0)
+            text += formatText("G1 F%d E%.*f\nG92 E0\n", static_cast<int>(next.retraction.retractionSpeed),
+                               g.EPrecision, -parked);
         g.selectTool(next);
         if (!silent) {
             if (g.verbose)

@@ -299,13 +299,17 @@ TEST_F(TwoToolRoadTest, TheBedSupportsOnASecondExtruderPrintWithTheirToolChanges
                                        << c.x << ", " << c.y << ")";
     }
     EXPECT_GT(changes, 2u);
+    // the prefix's prime line is no part: the print starts at the first layer's first line
+    size_t firstPrinted = 0;
+    while (firstPrinted < r.extrusions.size() && r.extrusions[firstPrinted].block < 0) ++firstPrinted;
+    ASSERT_LT(firstPrinted, r.extrusions.size());
     for (const gcodereader::HeaterWait& w : r.waits)
-        if (w.line > r.extrusions.front().line)
+        if (w.line > r.extrusions[firstPrinted].line)
             EXPECT_TRUE(inTower(w.x, w.y))
                 << w.tool << " waited for over the part at line " << w.line;
     size_t wrongHeat = 0;
     for (const gcodereader::Extrusion& e : r.extrusions) {
-        ASSERT_GE(e.block, 0);
+        if (e.block < 0) continue;  // the prime line, checked hot by the reader
         const double wanted = r.blocks[size_t(e.block)].layer == 0 ? 230.0 : 210.0;
         if (inTower(e.x, e.y)) continue;  // the towers' heat is checked headless, per layer
         if (e.temperature != wanted && wrongHeat++ < 3)

@@ -418,8 +418,8 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
                 fan = 0.0;
             } else if (code == 140 || code == 190) {
                 bedSet = true;
-                if (hasTarget)
-                    r.bedTarget = target;
+                if (hasS)
+                    r.bedTarget = s;
             } else if (code == 82) {
                 absoluteE = true;
             } else if (code == 83) {
