@@ -133,23 +133,25 @@ void collectSupportChecks(const Form* f, QString& warnings, QString& errors)
     collectSupportLayerChecks(f, errors);
 }
 
-// The print mode a slicer form's buttons choose, with the sequential clearances; false when
-// no print-mode button is checked (both forms name the buttons alike).
+// The print mode a slicer form's buttons choose, with the head's clearances as typed: both
+// sequential modes print part after part under them. False when no print-mode button is
+// checked (both forms name the buttons alike).
 template <class Form>
 bool printModeFromForm(const Form* f, QuickPrintMode& mode)
 {
     using sectionreaders::decimal;
     mode = QuickPrintMode();
-    if (f->continuousPrintingMode->isChecked()) {
+    if (f->continuousPrintingMode->isChecked())
         mode.printMode = PrintModeContinuousSlices;
-    } else if (f->sequentialPrintingMode->isChecked()) {
+    else if (f->sequentialPrintingMode->isChecked())
         mode.printMode = PrintModePartialSequentialMeshes;
+    else if (f->sequentialFilesPrintingMode->isChecked())
+        mode.printMode = PrintModeSequentialMeshes;
+    else
+        return false;
+    if (mode.printMode != PrintModeContinuousSlices) {
         mode.heightClearance = decimal(f->sequentialPrintingHeightClearance);
         mode.clearance = decimal(f->sequentialPrintingClearance);
-    } else if (f->sequentialFilesPrintingMode->isChecked()) {
-        mode.printMode = PrintModeSequentialMeshes;
-    } else {
-        return false;
     }
     return true;
 }
