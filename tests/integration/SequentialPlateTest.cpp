@@ -321,4 +321,43 @@ TEST(SequentialPlateGantry, ATallPartPrintedFirstIsRefused) {
     }
 }
 
+// The plate of different models as the slice job benchmark lays it out: the T (40 mm wide)
+// and the 20 mm cube side by side with a gap of 5 mm between their outlines, whatever their
+// sizes (a grid pitched by the largest footprint left 15 mm). The outer lines' middles lie
+// half a line inside each outline.
+TEST(PlateLayout, DifferentModelsStandTheGapApart) {
+    const auto offsets = harness::rowOffsets({{40.0, 10.0}, {20.0, 20.0}}, 5.0);
+    ASSERT_EQ(offsets.size(), 2u);
+    const fs::path dir = scratchDir("PlateLayout");
+    const auto previous = fs::current_path();
+    fs::current_path(dir);
+    std::string text, error;
+    {
+        harness::QuickJobSettings settings = plateSettings();
+        settings.skirtLoops = 0;
+        settings.brimMm = 0.0;
+        harness::QuickJobLauncher launcher(settings);
+        for (auto add : {addT, addCube}) {
+            launcher.models.push_back(std::make_unique<MeshModel>());
+            add(*launcher.models.back());
+        }
+        launcher.addMesh(launcher.models[0].get(), "T", {offsets[0]});
+        launcher.addMesh(launcher.models[1].get(), "cube", {offsets[1]});
+        QuickSlicer& job = launcher.launch();
+        job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(harness::writeAsSaved(job, "layout.gcode", error)) << error;
+        text = readFileBytes("layout.gcode");
+    }
+    fs::current_path(previous);
+    const gcodereader::Report r = gcodereader::readGCode(text);
+    ASSERT_TRUE(r.ok()) << r.errorText();
+    // the T's right-hand edge and the cube's left-hand one on the bed (its centre at 100, 100)
+    const double split = 100.0 + offsets[0].first + 20.0 + 2.5;
+    double tRight = -1e300, cubeLeft = 1e300;
+    for (const gcodereader::Extrusion& e : r.extrusions)
+        (e.x < split ? tRight : cubeLeft) =
+            e.x < split ? std::max(tRight, e.x) : std::min(cubeLeft, e.x);
+    EXPECT_NEAR(cubeLeft - tRight - 0.4, 5.0, 0.02);
+}
+
 } // namespace
