@@ -94,7 +94,8 @@ public:
     bool checkLastTo(QTableWidget* table);
     bool checkRangeProfile(QTableWidget* table, int row);
     bool checkRangeTablesNotEmpty();
-    // The first layer's height: a number above 0 within the bed's height; one box otherwise.
+    // The first layer's height: a number above 0 and at most 0.8 of its profile's nozzle (the
+    // bed's height while no profile is known); one box otherwise.
     bool checkFirstLayerHeight();
 
     // The suffix of this dialog's scene object names: empty for the viewer's own dialog,

@@ -16,12 +16,14 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QSqlDatabase>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTreeWidgetItem>
 
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "adaptive/FaceMapping.h"
 #include "adaptive/QuickProfileKey.h"
+#include "app/SlicerMain.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceRangeFromQuickSlice.h"
@@ -115,6 +117,28 @@ void storeRange(SliceDialog* detailed, SliceMeshEntry* set, int j, const Adaptiv
     set->storeLayerRangeFromUI(detailed->form.window, detailed->form, j);
 }
 
+// The detailed window's ranges are about to be replaced: its last result was sliced from the
+// old ones, so Save GCode must not write it, nor Slice ask whether to replace it. True when
+// there was one.
+bool dropStaleResult(OgreViewer* viewer, SliceDialog& detailed)
+{
+    if (detailed.slicer == nullptr && detailed.project == nullptr)
+        return false;
+    detailed.slicer.reset();
+    detailed.releaseProject();
+    if (viewer->slicerMain != nullptr)
+        viewer->slicerMain->updateActionsEnabled();
+    return true;
+}
+
+// Said last: the profile loads of the hand-over write the status bar too.
+void tellResultDropped(OgreViewer* viewer)
+{
+    if (viewer->statusBar != nullptr)
+        viewer->statusBar->showMessage(
+            QObject::tr("Not sliced: the layer ranges changed, slice them again before saving"));
+}
+
 }  // namespace
 
 void AdaptiveSliceDialog::attachDetailedSlicerProfiles2()
@@ -183,6 +207,7 @@ try {
 
     std::optional<WaitCursor> wait;
     wait.emplace();
+    const bool dropped = dropStaleResult(viewer, *detailed);
     detailed->form.ui.applyCfgAllMeshes->setChecked(false);
 
     auto loader = std::make_unique<QuickSliceDialog>(viewer);
@@ -289,6 +314,8 @@ try {
 
     loader.reset();
     wait.reset();
+    if (dropped)
+        tellResultDropped(viewer);
     whole.stop();
     printTimer(creation);
     printTimer(whole);

@@ -8,6 +8,7 @@
 
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "app/FieldChecks.h"
+#include "store/DAOQuickSlicer.h"
 #include "viewer/OgreViewer.h"
 
 namespace {
@@ -158,10 +159,18 @@ bool AdaptiveSliceDialog::checkAll()
 
 bool AdaptiveSliceDialog::checkFirstLayerHeight()
 {
-    // a first layer that is no number would be read as 0 and never end
-    const double bedHeight = viewer != nullptr && viewer->bed.volumeZ > 0.0 ? viewer->bed.volumeZ : 1e6;  // mm
+    // a first layer that is no number would be read as 0 and never end; none thicker than
+    // 0.8 of its profile's nozzle lays a line that holds, as in the quick and detailed forms
+    double thickest = viewer != nullptr && viewer->bed.volumeZ > 0.0 ? viewer->bed.volumeZ : 1e6;  // mm
+    if (firstLayerProfileSet && database != nullptr) {
+        DAOQuickProfileData profile;
+        bool found = false;
+        if (DAOQuickSlicer::LoadProfile_QuickSlice(*database, qlonglong(firstLayerQuickProfilePk), profile, found) == 0
+            && found && profile.nozzleDiameter > 0.0)
+            thickest = 0.8 * profile.nozzleDiameter;
+    }
     const QStringList problems = rangeProblems(
-        QString(), {{ui.firstLayerHeight, QT_TR_NOOP("First Layer Height"), 0.0, bedHeight, "mm", true}});
+        QString(), {{ui.firstLayerHeight, QT_TR_NOOP("First Layer Height"), 0.0, thickest, "mm", true}});
     if (problems.isEmpty())
         return true;
     QMessageBox::critical(this, tr("Adaptive Slicer"), problems.join("\n"), QMessageBox::Ok);

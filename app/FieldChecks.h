@@ -70,6 +70,9 @@ QString fanPercentageText(double speed);
 // Stored profiles of the older scale hold 256 for full speed (the writer sends S255): it
 // passes the checks and shows as 100 %.
 inline constexpr double kFanSpeedStoredTop = 256.0;
+// The most walls (insets) a form takes: a count is never below zero, and more than this is
+// a typing slip rather than a shell.
+inline constexpr double kMostInsets = 1000.0;
 // The speed of a typed percentage; false (nothing to write) when the text is no number
 // within 0 to 100.
 bool fanSpeedOfPercentage(const QString& percentage, int& speed);

@@ -41,7 +41,7 @@ SlicerMain::SlicerMain(QWidget* parent, Qt::WindowFlags flags)
 {
     ui->setupUi(this);
 
-    QDir().mkdir(QString::fromStdString(DebugLog::getUserFolder()));
+    QDir().mkpath(QString::fromStdString(DebugLog::getUserFolder()));
 
     DebugLog::write("Before Ogre");
     // A failed set-up throws out of here: the members built so far free themselves, while

@@ -57,7 +57,7 @@ void SlicerMain::updateWindowTitle()
 {
     const QString text = tabs != nullptr ? tabs->tabText(tabs->currentIndex()) : QString();
     if (text.isEmpty())
-        setWindowTitle(tr("Quintrel3D Slicer "));
+        setWindowTitle(tr("Quintrel3D Slicer"));
     else
         setWindowTitle(tr("Quintrel3D Slicer | ") + text);
 }

@@ -126,6 +126,10 @@ std::vector<RangeField> QuickSliceDialog::rangeFieldsOf(QuickSliceMeshEntry* ent
     if (!f->StandbyTemperature->text().trimmed().isEmpty())
         fields.insert(fields.begin() + 1,
                       {f->StandbyTemperature, QT_TR_NOOP("Standby Temperature"), 0.0, kHottest, QT_TR_NOOP("°C")});
+    // the table's rows are the walls when it is on; the count is typed otherwise (one that
+    // is no number is the general tab's to name)
+    if (double count = 0.0; !f->UseAdvancedInsets->isChecked() && readFiniteNumber(f->InsetsCount->text(), count))
+        fields.push_back({f->InsetsCount, QT_TR_NOOP("Insets Count"), 0.0, kMostInsets});
     // no layer thicker than 0.8 of the nozzle lays a line that holds
     double nozzle = 0.0;
     if (readFiniteNumber(f->ExtruderNozzleSize->text(), nozzle) && nozzle > 0.0) {

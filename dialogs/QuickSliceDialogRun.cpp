@@ -330,6 +330,13 @@ void QuickSliceDialog::runQuickSlice()
 {
     if (slicerProject == nullptr || infillFactory == nullptr || globalEntry.ui == nullptr)
         return;
+    // the plate as it stands now: parts duplicated, moved or removed while the window was open
+    updateSlicerProject(slicerProject);
+    if (slicerProject->meshes.empty()) {
+        QMessageBox::warning(window, tr("QuickSlice"), tr("Nothing to slice, please import an object."));
+        slicersubwindows::showNotSliced(viewer, quickSlicer);
+        return;
+    }
     bool error = false;
     if (globalEntry.ui->applyCfgAllMeshes->isChecked()) {
         checkValues(&globalEntry, error);

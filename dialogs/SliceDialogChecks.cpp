@@ -59,7 +59,7 @@ bool anyBadInput(std::initializer_list<NumberField> fields)
 
 QString rangeNote(int range)
 {
-    return range < 0 ? QString() : "\n" + QObject::tr("Layer range %1").arg(range);
+    return range < 0 ? QString() : "\n" + QObject::tr("Layer range %1").arg(range + 1);
 }
 
 // One tab's fields of a form, in the order its slot checks them.
@@ -214,7 +214,8 @@ constexpr double kHottest = 300.0, kHottestBed = 150.0;  // °C
 
 std::vector<RangeField> SliceDialog::rangeFieldLimits(Ui_slice& range)
 {
-    return {{range.PlaterTemperature, QT_TR_NOOP("Bed Temperature"), 0.0, kHottestBed, QT_TR_NOOP("°C")},
+    return {{range.InsetsCount, QT_TR_NOOP("Insets Count"), 0.0, kMostInsets},
+            {range.PlaterTemperature, QT_TR_NOOP("Bed Temperature"), 0.0, kHottestBed, QT_TR_NOOP("°C")},
             {range.FanSpeed, QT_TR_NOOP("Fan Speed"), 0.0, kFanSpeedStoredTop},
             {range.FanPercentage, QT_TR_NOOP("Fan Percentage"), 0.0, 100.0, "%"},
             {range.CoolingMaximumSpeed, QT_TR_NOOP("Cooling Maximum Speed"), 0.0, kFanSpeedStoredTop},
@@ -272,7 +273,7 @@ bool SliceDialog::rangeValuesPass()
         Ui_slice* range = k == form.shownRange ? &form.ui : globalEntry.rangeForms[size_t(k)];
         if (range == nullptr)
             continue;
-        const QString prefix = tr("Layer range %1, ").arg(k);
+        const QString prefix = tr("Layer range %1, ").arg(k + 1);  // numbered as the table shows it
         problems << rangeProblems(prefix, rangeFieldLimits(*range));
         problems << rangeRowProblems(k, prefix);
     }

@@ -151,7 +151,7 @@ bool SliceDialog::storeShownRanges()
         if (!rangeAllocated(globalEntry, r)) {
             table->setCurrentCell(r, HeightColumn);
             QMessageBox::critical(form.window, tr("Slice"),
-                                  tr("Layer range %1 has no configuration, please set it.").arg(r), QMessageBox::Ok);
+                                  tr("Layer range %1 has no configuration, please set it.").arg(r + 1), QMessageBox::Ok);
             return false;
         }
         DAOSlicerConfData& range = globalEntry.slicerConfs[size_t(r)];
@@ -285,7 +285,8 @@ void SliceDialog::splitLayerRange()
 }
 
 // Consecutive selected rows become one row from the first From to the last To, at the
-// first row's height; the ranges of the other joined rows go with them.
+// first row's height or the nearest thinner one that gives whole layers; the ranges of the
+// other joined rows go with them.
 void SliceDialog::joinLayerRanges()
 {
     QTableWidget* table = form.ui.layerWidget;
@@ -304,8 +305,14 @@ void SliceDialog::joinLayerRanges()
         to = layerCell(table, rows[i], ToColumn);
         SLOG_DEBUG(Window) << "layersContextMenu" << " To = " << to;
     }
-    const QString height = table->item(first, HeightColumn) != nullptr ? table->item(first, HeightColumn)->text()
-                                                                        : QStringLiteral("0.1");
+    // the texts of the ends as they stand: read back and written again they could move
+    const QString fromText = table->item(first, FromColumn) != nullptr ? table->item(first, FromColumn)->text()
+                                                                        : layerNumber(from);
+    const QString toText = table->item(rows.back(), ToColumn) != nullptr ? table->item(rows.back(), ToColumn)->text()
+                                                                          : layerNumber(to);
+    const int64_t firstHeight = table->item(first, HeightColumn) != nullptr
+                                    ? int64_t(std::trunc(layerCell(table, first, HeightColumn) * 1000.0))
+                                    : 100;
     {
         const QSignalBlocker block(table);  // the rows below move up with their texts
         for (auto row = rows.rbegin(); row != rows.rend(); ++row)
@@ -315,17 +322,27 @@ void SliceDialog::joinLayerRanges()
             table->removeRow(rows[i]);
     }
     eraseLayerRanges(&globalEntry, first + 1, int(rows.size()) - 1);
-    // the count in whole micrometres, as the recomputation counts
-    const int64_t h = int64_t(std::trunc(height.toDouble() * 1000.0));
+    // whole layers from the first From to the last To, in whole micrometres as the
+    // recomputation counts: the first row's height, or the nearest thinner one that fills the
+    // span exactly, so the joined row still meets the row below
     const int64_t span = int64_t(std::trunc(to * 1000.0)) - int64_t(std::trunc(from * 1000.0));
-    const int64_t step = h > 0 ? h : 1;
-    const int64_t count = span / step + (span % step != 0 ? 1 : 0);
-    table->setItem(first, HeightColumn, new QTableWidgetItem(height));
-    table->setItem(first, FromColumn, new QTableWidgetItem(layerNumber(from)));
-    table->setItem(first, ToColumn, new QTableWidgetItem(layerNumber(to)));
-    table->setItem(first, LayersColumn, new QTableWidgetItem());
-    table->item(first, LayersColumn)->setText(QString::number(count));
-    table->setItem(first, NameColumn, new QTableWidgetItem(QStringLiteral("ChangeMe")));
+    int64_t height = firstHeight > 0 ? firstHeight : 1;
+    int64_t count = span > 0 ? span / height + (span % height != 0 ? 1 : 0) : 0;
+    if (span > 0) {
+        while (span % count != 0)
+            ++count;
+        height = span / count;
+    }
+    {
+        const QSignalBlocker block(table);  // written as computed, not recomputed cell by cell
+        table->setItem(first, HeightColumn, new QTableWidgetItem(layerNumber(double(height) / 1000.0)));
+        table->setItem(first, FromColumn, new QTableWidgetItem(fromText));
+        table->setItem(first, ToColumn, new QTableWidgetItem(toText));
+        table->setItem(first, LayersColumn, new QTableWidgetItem(QString::number(count)));
+        table->setItem(first, NameColumn, new QTableWidgetItem(QStringLiteral("ChangeMe")));
+    }
+    if (splitDialog != nullptr)
+        splitDialog->commonLayersCellChangedColors(first, HeightColumn, table);
     // the form shows the range its Set would store: the joined one when it showed one of
     // the joined rows
     table->setCurrentCell(first, 0);

@@ -202,7 +202,7 @@ bool rangeReadable(const SliceMeshEntry& set, size_t k)
 QStringList unprintable(const SliceMeshEntry& set, size_t k)
 {
     QStringList problems;
-    const QString range = QObject::tr("Layer range %1").arg(k);
+    const QString range = QObject::tr("Layer range %1").arg(k + 1);  // numbered as the table shows it
     if (k >= set.insetConfs.size() || set.insetConfs[k].widths.isEmpty())
         problems << range + QObject::tr(": no inset entry");
     const auto check = [&](const ExtruderModel& e, const QString& feature) {

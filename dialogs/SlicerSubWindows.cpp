@@ -3,8 +3,12 @@
 #include <cmath>
 
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include "app/SlicerMain.h"
 #include "dialogs/QuickSliceToolChecks.h"
@@ -43,6 +47,38 @@ public:
 private:
     QProgressBar* bar_;
 };
+
+// The issues a critical report names: its headings in order, each once (the same heading
+// for another slice or mesh differs only in its numbers), at most `most`; the report's first
+// lines when it has no heading.
+QStringList criticalIssueNames(const QTextDocument& report, int most)
+{
+    QStringList names;
+    QStringList seen;
+    QStringList lines;
+    const QRegularExpression digits("[0-9]+");
+    for (QTextBlock block = report.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text().simplified();
+        if (text.isEmpty())
+            continue;
+        if (lines.size() < most)
+            lines << text;
+        if (block.blockFormat().headingLevel() == 0)
+            continue;
+        const QString key = QString(text).replace(digits, "#");
+        if (seen.contains(key))
+            continue;
+        seen << key;
+        names << text;
+    }
+    if (names.isEmpty())
+        names = lines;
+    if (names.size() > most) {
+        names = names.mid(0, most);
+        names << QObject::tr("(more in the status report)");
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -95,9 +131,15 @@ void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer
     if (windows.window != nullptr)
         windows.window->hide();
     if (!windows.statusReportDialog->criticalTextEdit->toPlainText().isEmpty()) {
+        // the box and the bar name what the report found: the job ran, but not cleanly
+        const QTextDocument* report = windows.statusReportDialog->criticalTextEdit->document();
+        const QStringList issues = criticalIssueNames(*report, 4);
+        if (viewer != nullptr && viewer->statusBar != nullptr && !issues.isEmpty())
+            viewer->statusBar->showMessage(QObject::tr("Sliced with a critical issue: %1").arg(issues.front()));
         QMessageBox::critical(windows.window, QObject::tr("Slicing issue"),
                               QObject::tr("At least one critical slicing issue has been found, please check the "
-                                          "associated status report and/or preview the generated toolpath"),
+                                          "associated status report and/or preview the generated toolpath")
+                                  + "\n\n" + issues.join("\n"),
                               QMessageBox::Ok);
         if (showStatusReports)
             showStatusReports();

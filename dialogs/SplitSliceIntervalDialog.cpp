@@ -1,5 +1,6 @@
 #include "dialogs/SplitSliceIntervalDialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -36,6 +37,13 @@ double cellValue(const QTableWidgetItem* item)
 {
     const double value = item->text().toDouble();
     return std::isfinite(value) ? value : 0.0;
+}
+
+// Whether the cell's text is a finite number.
+bool intervalCellIsNumber(const QTableWidgetItem* item)
+{
+    double value = 0.0;
+    return readFiniteNumber(item->text(), value);
 }
 
 // Whole micrometres of a millimetre cell, truncated toward zero; -1 for a missing cell.
@@ -103,11 +111,13 @@ void SplitSliceIntervalDialog::commonLayersCellChanged(int row, int column, QTab
 {
     if (table == nullptr || row < 0 || row >= table->rowCount())
         return;
-    // a nan or inf goes nowhere: the check refuses it where it was typed
-    if (const QTableWidgetItem* edited = table->item(row, column); edited != nullptr && readsNonFinite(edited->text())) {
-        commonLayersCellChangedColors(row, column, table);
-        return;
-    }
+    // a text that is no number (nan and inf included) goes nowhere: read as 0 it would write
+    // a number over the cell; the check names it where it was typed
+    for (int c : {HeightC, FromC, ToC, column == LayersC ? LayersC : HeightC})
+        if (const QTableWidgetItem* item = table->item(row, c); item != nullptr && !intervalCellIsNumber(item)) {
+            commonLayersCellChangedColors(row, column, table);
+            return;
+        }
     int64_t h = micrometres(table, row, HeightC);
     const int64_t f = micrometres(table, row, FromC);
     int64_t t = micrometres(table, row, ToC);
@@ -120,7 +130,10 @@ void SplitSliceIntervalDialog::commonLayersCellChanged(int row, int column, QTab
         n = span / h;
         if (span % h != 0) {
             ++n;
-            t = f + n * h;  // up to the next whole layer
+            // up to the next whole layer, but not past the machine's top: the last layer is
+            // thinner there
+            const int64_t top = machineTop();
+            t = top > 0 && t <= top ? std::min(f + n * h, top) : f + n * h;
         }
     }
     if (table->item(row, LayersC) == nullptr)
@@ -169,11 +182,14 @@ void SplitSliceIntervalDialog::commonLayersCellChangedColors(int row, int, QTabl
                   t = micrometres(table, row, ToC), L = layers(table, row);
     for (QTableWidgetItem* item : {height, from, to, count})
         paint(item, true);
-    const int64_t thickest = thickestLayer();
+    const int64_t thickest = thickestLayer(), top = machineTop();
     paint(height, h >= 1 && (thickest <= 0 || h <= thickest));
     paint(from, !(f >= t || f < 0));
-    paint(to, !(f >= t || t < 0));
+    paint(to, !(f >= t || t < 0 || (top > 0 && t > top)));
     paint(count, L >= 1);
+    for (QTableWidgetItem* item : {height, from, to, count})
+        if (item != nullptr)
+            paint(item, intervalCellIsNumber(item));
     if (row > 0 && from != nullptr) {
         if (QTableWidgetItem* previousFrom = table->item(row - 1, FromC)) {
             const bool right = micrometres(table, row - 1, FromC) < f;
@@ -200,73 +216,105 @@ void SplitSliceIntervalDialog::commonLayersCellChangedColors(int row, int, QTabl
     }
 }
 
+QList<SplitSliceIntervalDialog::Fault> SplitSliceIntervalDialog::rowFaults(const QTableWidget& table, int row) const
+{
+    QList<Fault> faults;
+    const auto fault = [&faults](int column, const QString& text) { faults.push_back({column, text}); };
+    const char* const names[] = {QT_TR_NOOP("layerHeight"), QT_TR_NOOP("From"), QT_TR_NOOP("To"),
+                                 QT_TR_NOOP("Layers")};
+    // each cell's number, or why there is none
+    double v[LayersC + 1] = {};
+    bool known[LayersC + 1] = {};
+    for (int c = HeightC; c <= LayersC; ++c) {
+        const QTableWidgetItem* item = table.item(row, c);
+        if (item == nullptr) {
+            fault(c, c == LayersC ? tr(kBadLayers) : tr("Empty %1, please correct the highlighted cell.").arg(tr(names[c])));
+            continue;
+        }
+        // Qt reads "nan" and "inf" as numbers, which no comparison below would refuse; an
+        // empty count is derived from the bounds, nothing is sliced from it
+        known[c] = readFiniteNumber(item->text(), v[c]);
+        if (!known[c] && !(c == LayersC && item->text().trimmed().isEmpty()))
+            fault(c, tr("%1 \"%2\" is not a number, please correct the highlighted cell.")
+                         .arg(tr(names[c]), item->text()));
+    }
+    if (known[HeightC] && v[HeightC] <= 0.0)
+        fault(HeightC, tr(kBadHeight));
+    // the owner's table is checked with the rest of the job's values when it slices
+    if (const int64_t thickest = &table == ui.tableWidget ? thickestLayer() : 0;
+        known[HeightC] && thickest > 0 && micrometres(&table, row, HeightC) > thickest)
+        fault(HeightC, tr("Incorrect layerHeight above %1 mm, 0.8 of the nozzle, please correct the highlighted cell.")
+                           .arg(millimetres(thickest)));
+    if (known[FromC] && v[FromC] < 0.0)
+        fault(FromC, tr(kBadFrom));
+    if (known[ToC] && v[ToC] < 0.0)
+        fault(ToC, tr(kBadTo));
+    // no layer is printed above the machine's reach
+    if (const int64_t top = machineTop(); known[ToC] && top > 0 && micrometres(&table, row, ToC) > top)
+        fault(ToC, tr("Incorrect To above the machine's height of %1 mm, please correct the highlighted cell.")
+                       .arg(millimetres(top)));
+    if (known[FromC] && known[ToC] && v[ToC] <= v[FromC])
+        fault(FromC, tr("Incorrect Range From < To, please correct either From or/and To."));
+    if (known[LayersC] && v[LayersC] < 0.0)
+        fault(LayersC, tr(kBadLayers));
+    // against the row above, numbered as the table shows the two rows
+    const int above = row - 1;
+    const auto number = [&table](int r, int c) {
+        double value = 0.0;
+        const QTableWidgetItem* item = table.item(r, c);
+        return item != nullptr && readFiniteNumber(item->text(), value);
+    };
+    if (above < 0 || !number(above, FromC) || !number(above, ToC))
+        return faults;
+    const QString shown = QString::number(row + 1), shownAbove = QString::number(row);
+    const auto pair = [&](int column, const char* message) { fault(column, tr(message).arg(shown, shownAbove)); };
+    const double fromAbove = table.item(above, FromC)->text().toDouble();
+    const double toAbove = table.item(above, ToC)->text().toDouble();
+    if (known[FromC]) {
+        if (v[FromC] <= fromAbove)
+            pair(FromC, QT_TR_NOOP("Incorrect interval for From@%1 <= From@%2, please correct the highlighted row."));
+        // contiguous in whole micrometres, as the colours compare: neither overlap nor gap
+        const int64_t from = micrometres(&table, row, FromC), to = micrometres(&table, above, ToC);
+        if (from < to)
+            pair(FromC, QT_TR_NOOP("Incorrect interval for From@%1 < To@%2, please correct the highlighted row."));
+        if (from > to)
+            pair(FromC, QT_TR_NOOP("Incorrect interval for From@%1 > To@%2, please correct the highlighted row."));
+    }
+    if (known[ToC]) {
+        if (v[ToC] <= fromAbove)
+            pair(ToC, QT_TR_NOOP("Incorrect interval for To@%1 <= From@%2, please correct the highlighted row."));
+        if (v[ToC] < toAbove)
+            pair(ToC, QT_TR_NOOP("Incorrect interval for To@%1 < To@%2, please correct the highlighted row."));
+    }
+    return faults;
+}
+
 void SplitSliceIntervalDialog::checkSplitIntervals(QTableWidget& table, bool reportSuccess)
 {
-    const auto refuse = [&](int row, int column, const char* message) {
-        table.setCurrentCell(row, column);
-        QMessageBox::critical(this, tr("Interval"), tr(message), QMessageBox::Ok);
-        error = true;
-    };
-    const auto value = [&table](int row, int column) { return table.item(row, column)->text().toDouble(); };
-    const auto nonFinite = [&table](int row, int column) { return readsNonFinite(table.item(row, column)->text()); };
     for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.item(row, HeightC) == nullptr)
-            return refuse(row, HeightC, "Empty layerHeight, please correct the highlighted cell.");
-        if (table.item(row, FromC) == nullptr)
-            return refuse(row, FromC, "Empty From, please correct the highlighted cell.");
-        if (table.item(row, ToC) == nullptr)
-            return refuse(row, ToC, "Empty To, please correct the highlighted cell.");
-        if (table.item(row, LayersC) == nullptr)
-            return refuse(row, LayersC, kBadLayers);
-        // Qt reads "nan" and "inf" as numbers, which no comparison below would refuse
-        if (nonFinite(row, HeightC))
-            return refuse(row, HeightC, kBadHeight);
-        if (nonFinite(row, FromC))
-            return refuse(row, FromC, kBadFrom);
-        if (nonFinite(row, ToC))
-            return refuse(row, ToC, kBadTo);
-        if (nonFinite(row, LayersC))
-            return refuse(row, LayersC, kBadLayers);
-        if (value(row, HeightC) <= 0.0)
-            return refuse(row, HeightC, kBadHeight);
-        // the owner's table is checked with the rest of the job's values when it slices
-        if (const int64_t thickest = &table == ui.tableWidget ? thickestLayer() : 0;
-            thickest > 0 && micrometres(&table, row, HeightC) > thickest) {
-            table.setCurrentCell(row, HeightC);
-            QMessageBox::critical(this, tr("Interval"),
-                                  tr("Incorrect layerHeight above %1 mm, 0.8 of the nozzle, please correct the "
-                                     "highlighted cell.")
-                                      .arg(millimetres(thickest)),
-                                  QMessageBox::Ok);
-            error = true;
-            return;
-        }
-        if (value(row, FromC) < 0.0)
-            return refuse(row, FromC, kBadFrom);
-        if (value(row, ToC) < 0.0)
-            return refuse(row, ToC, kBadTo);
-        if (value(row, ToC) <= value(row, FromC))
-            return refuse(row, FromC, "Incorrect Range From < To, please correct either From or/and To.");
-        if (value(row, LayersC) < 0.0)
-            return refuse(row, LayersC, kBadLayers);
-    }
-    for (int i = 0; i + 1 < table.rowCount(); ++i) {
-        if (value(i + 1, FromC) <= value(i, FromC))
-            return refuse(i + 1, FromC, "Incorrect interval for From@1 <= From@0, please correct the highlighted row.");
-        // contiguous in whole micrometres, as the colours compare: neither overlap nor gap
-        const int64_t nextFrom = micrometres(&table, i + 1, FromC), to = micrometres(&table, i, ToC);
-        if (nextFrom < to)
-            return refuse(i + 1, FromC, "Incorrect interval for From@1 < To@0, please correct the highlighted row.");
-        if (nextFrom > to)
-            return refuse(i + 1, FromC, "Incorrect interval for From@1 > To@0, please correct the highlighted row.");
-        if (value(i + 1, ToC) <= value(i, FromC))
-            return refuse(i + 1, ToC, "Incorrect interval for To@1 <= From@0, please correct the highlighted row.");
-        if (value(i + 1, ToC) < value(i, ToC))
-            return refuse(i + 1, ToC, "Incorrect interval for To@1 < To@0, please correct the highlighted row.");
+        const QList<Fault> faults = rowFaults(table, row);
+        if (faults.isEmpty())
+            continue;
+        // the first range at fault, every fault of it in one box, its first cell current
+        QStringList lines;
+        for (const Fault& fault : faults)
+            lines << tr("Range %1: %2").arg(row + 1).arg(fault.text);
+        table.setCurrentCell(row, faults.front().column);
+        QMessageBox::critical(this, tr("Interval"), lines.join(QLatin1Char('\n')), QMessageBox::Ok);
+        error = true;
+        return;
     }
     error = false;
     if (reportSuccess)
         QMessageBox::information(this, tr("Interval"), tr("Correct: the interval is contiguous."), QMessageBox::Ok);
+}
+
+int64_t SplitSliceIntervalDialog::machineTop() const
+{
+    const OgreViewer* viewer = sliceDialog != nullptr ? sliceDialog->viewer : nullptr;
+    if (viewer == nullptr || !(viewer->bed.volumeZ > 0.0))
+        return 0;
+    return int64_t(std::trunc(viewer->bed.volumeZ * 1000.0));
 }
 
 int64_t SplitSliceIntervalDialog::thickestLayer() const
@@ -290,12 +338,22 @@ void SplitSliceIntervalDialog::insertInterval()
     const int current = table->currentRow() >= 0 ? table->currentRow() : table->rowCount() - 1;
     const QStringList above = rowTexts(table, current);
     const int64_t from = micrometres(table, current, ToC), height = micrometres(table, current, HeightC);
+    // the new range ends at the machine's top at the latest; none starts there
+    const int64_t top = machineTop();
+    if (top > 0 && from >= top) {
+        QMessageBox::critical(this, tr("Interval"),
+                              tr("Range %1 ends at the machine's height of %2 mm: no range fits above it.")
+                                  .arg(current + 1)
+                                  .arg(millimetres(top)),
+                              QMessageBox::Ok);
+        return;
+    }
+    const int64_t to = top > 0 ? std::min(from + height, top) : from + height;
     {
         const QSignalBlocker block(table);  // the rows below move with their texts
         table->insertRow(current + 1);
         setRowTexts(table, current + 1,
-                    {above[HeightC], above[ToC], millimetres(from + height), QStringLiteral("1"),
-                     QStringLiteral("ChangeMe")});
+                    {above[HeightC], above[ToC], millimetres(to), QStringLiteral("1"), QStringLiteral("ChangeMe")});
     }
     commonLayersCellChangedColors(current + 1, 0, table);
 }

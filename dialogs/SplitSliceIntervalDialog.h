@@ -5,6 +5,8 @@
 #include <string>
 
 #include <QDialog>
+#include <QList>
+#include <QString>
 
 #include "ui_splitLayerDialog.h"
 
@@ -34,7 +36,10 @@ public:
 public slots:
     void splitCellChanged(int row, int column);
     void splitContextMenu(const QPoint& pos);
-    // The first refused rule selects its cell and says why ("Interval"); `error` tells.
+    // The first range at fault has every fault named in one box ("Interval"), each line
+    // numbered as the table shows the rows (from 1), and its first faulty cell selected;
+    // a text that is no number is named as such, a To above the machine's height is refused.
+    // `error` tells.
     void checkSplitIntervals(QTableWidget& table, bool reportSuccess);
     // Replaces the owner's range rangeIndex by this table's rows; nothing for a refused
     // check or an empty table.
@@ -47,6 +52,15 @@ public slots:
     void commonLayersCellChangedColors(int row, int column, QTableWidget* table);
 
 private:
+    struct Fault {
+        int column;    // the cell to correct
+        QString text;  // the message, without the range's number
+    };
+    // Every broken rule of `row`, its own cells and its meeting with the row above.
+    QList<Fault> rowFaults(const QTableWidget& table, int row) const;
+    // The owner's machine height in micrometres; 0 when unknown.
+    int64_t machineTop() const;
+
     void insertInterval();
     void deleteInterval();
     void showIntervals(bool show);

@@ -4,15 +4,21 @@
 
 #include <fstream>
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
 
 std::string DebugLog::getUserFolder()
 {
-    const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
-    if (homes.isEmpty() || homes.first().isEmpty())
-        return std::string();
-    return homes.first().toStdString() + "/.quintrel3d/";
+    // Qt 5 knows no state location: the base directory specification's rule, by hand.
+    QString state = QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME"));
+    if (state.isEmpty() || QDir::isRelativePath(state)) {
+        const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
+        if (homes.isEmpty() || homes.first().isEmpty())
+            return std::string();
+        state = homes.first() + QStringLiteral("/.local/state");
+    }
+    return QDir::cleanPath(state).toStdString() + "/quintrel3d/";
 }
 
 void DebugLog::write(const std::string& line)

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTreeWidget>
+#include <QStatusBar>
 #include <QUndoStack>
 
 #include "store/DebugLog.h"
@@ -451,21 +452,30 @@ void OgreViewer::syncToolbarState()
 
 void OgreViewer::setModified(bool value) { modified = value; }
 void OgreViewer::setModified() { modified = true; }
-// A step that moved the stack changed the plate (a dropped obsolete step moves it too).
+// A step that moved the stack changed the plate (a dropped obsolete step moves it too); the
+// status bar names the step, or says there is none.
 void OgreViewer::onUndo()
 {
     const int index = undoStack->index(), count = undoStack->count();
+    const QString step = undoStack->undoText();
     undoStack->undo();
-    if (undoStack->index() != index || undoStack->count() != count)
+    const bool moved = undoStack->index() != index || undoStack->count() != count;
+    if (moved)
         modified = true;
+    if (statusBar != nullptr)
+        statusBar->showMessage(moved ? tr("Undone: %1").arg(step) : tr("Nothing to undo"));
 }
 
 void OgreViewer::onRedo()
 {
     const int index = undoStack->index(), count = undoStack->count();
+    const QString step = undoStack->redoText();
     undoStack->redo();
-    if (undoStack->index() != index || undoStack->count() != count)
+    const bool moved = undoStack->index() != index || undoStack->count() != count;
+    if (moved)
         modified = true;
+    if (statusBar != nullptr)
+        statusBar->showMessage(moved ? tr("Redone: %1").arg(step) : tr("Nothing to redo"));
 }
 
 void OgreViewer::ogrePaintEvent(QPaintEvent*) {}

@@ -60,6 +60,7 @@ class QLineEdit;
 class QListWidgetItem;
 class QTreeWidgetItem;
 class QUndoStack;
+struct PlateInstanceRecord;
 class QuickSliceDialog;
 class SliceDialog;
 class SlicerMain;
@@ -133,8 +134,11 @@ public:
     // under the one mesh item of the object's plate mesh, made when the mesh is new there.
     void addImportedTreeItems(const QStringList& files, const std::vector<Ogre::ManualObject*>& newObjects,
                               QTreeWidgetItem* parentItem);
-    // Takes every mesh instance off the plate, without a question.
+    // Takes every mesh instance off the plate, without a question; one undo step brings
+    // them back.
     void clearBed();
+    // Clear Bed without its undo step.
+    void clearPlate();
     // The files without expectations, placed on the bed and centred, or at their own
     // coordinates; false after a library's exception, logged under `caller` (the instances
     // built before it are in `nodes`, without tree items).
@@ -338,7 +342,9 @@ public slots:
     void onHideSelection();
     void onShowSelection();
     void onHideAllExceptSelection();
+    // The selection deleted, one undo step ("Delete") bringing it back.
     void onDelete();
+    void deleteSelection();
     // Removes one instance node and everything that refers to it; null does nothing.
     void onDeleteHelper(Ogre::SceneNode* toDelete);
     // Removes a tree item and everything below it (children taken before they are visited).
@@ -346,7 +352,9 @@ public slots:
     // Both ray casters drop the object's painted display before the object goes; the face
     // caster redraws the rest with the node's placement (null: no redraw).
     void forgetRayCastDisplays(Ogre::ManualObject* object, Ogre::SceneNode* node);
+    // One copy of each selected instance, one undo step ("Duplicate") taking them away.
     void onDuplicate();
+    void duplicateSelection();
     void onDuplicateMany();
     // `count` copies of one instance node through the import, their items under `parent`
     // (null: top level), with the node's scale, orientation, height, material and supports.
@@ -477,6 +485,17 @@ public:
     // every plate mesh and of the copies before it by copyClearanceMm; the place nearest to
     // the source first. Fewer than `count`, or none, when the bed has no more room.
     std::vector<Ogre::Vector3> placesForCopies(Ogre::SceneNode* source, int count);
+    // Keeps the new instance `node` where it stands when that is on the bed and clear of
+    // every other plate mesh by copyClearanceMm, as copies are; else moves it to the nearest
+    // such room to the bed's centre, along X before Y, so imports line up in rows. False, the
+    // node left where it stands, when the bed has no such room.
+    bool placeInFreeRoom(Ogre::SceneNode* node);
+    // Pushes the undo step of the instances removed from the plate (or added), named `text`;
+    // none for no instance.
+    void pushPlateInstancesStep(bool removed, std::vector<PlateInstanceRecord> instances, const QString& text);
+    // Imported meshes placed by importFiles that found no room on the bed, one line each;
+    // shown in one box at the end of the import and emptied.
+    QStringList importsWithoutRoom;
 
 public slots:
     void onResetVisible();
@@ -726,6 +745,9 @@ private:
     // Duplicate commands and emptied.
     QStringList copiesWithoutRoom;
     void reportCopiesWithoutRoom();
+    // One warning box under `title` whose `text` gets the clearance (%1) and the lines (%2),
+    // both translated in this class; the lines are emptied. Nothing for no line.
+    void reportWithoutRoom(QStringList& lines, const char* title, const char* text);
     void createCameraDialog();
     void createScene(const std::vector<std::string>& initialStlFiles);
     // Adds one placed copy of entry `index`: scene object, node and support state.

@@ -349,7 +349,7 @@ void OgreViewer::onAlignMeshesOrigins()
         nodes[i]->setScale(nodes[i]->getScale() * selectedNode->getScale());
         nodes[i]->setOrientation(selectedNode->getOrientation());
     }
-    onDelete();
+    deleteSelection();  // the new instances replace them: no step of its own
     selectedNode = nodes.front();
     selectionList.assign(nodes.begin() + 1, nodes.end());
     {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include <Ogre.h>
 
@@ -28,6 +29,7 @@
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/PolygonRayCaster.h"
+#include "viewer/tools/ViewerCommands.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/TreeItemKind.h"
 #include "viewer/tools/CameraDialog.h"
@@ -361,7 +363,45 @@ void OgreViewer::onHideAllExceptSelection() {
 
 // ---- deletion --------------------------------------------------------------------------
 
+namespace {
+// The records of `before` whose instance node is gone from the plate now.
+std::vector<PlateInstanceRecord> instancesGone(OgreViewer* viewer, std::vector<PlateInstanceRecord> before) {
+    std::set<std::string> standing;
+    for (const PlateInstanceRecord& r : plateInstanceRecords(viewer)) standing.insert(r.nodeName);
+    before.erase(std::remove_if(before.begin(), before.end(),
+                                [&](const PlateInstanceRecord& r) { return standing.count(r.nodeName) != 0; }),
+                 before.end());
+    return before;
+}
+
+// The records of the plate's instances whose node was not among `before`.
+std::vector<PlateInstanceRecord> instancesMade(OgreViewer* viewer, const std::vector<PlateInstanceRecord>& before) {
+    std::set<std::string> old;
+    for (const PlateInstanceRecord& r : before) old.insert(r.nodeName);
+    std::vector<PlateInstanceRecord> made = plateInstanceRecords(viewer);
+    made.erase(std::remove_if(made.begin(), made.end(),
+                              [&](const PlateInstanceRecord& r) { return old.count(r.nodeName) != 0; }),
+               made.end());
+    return made;
+}
+}  // namespace
+
+void OgreViewer::pushPlateInstancesStep(bool removed, std::vector<PlateInstanceRecord> instances,
+                                        const QString& text) {
+    if (instances.empty() || undoStack == nullptr) return;
+    undoStack->push(new PlateInstancesCommand(
+        this, removed ? PlateInstancesCommand::Change::Removed : PlateInstancesCommand::Change::Added,
+        std::move(instances), text));
+}
+
 void OgreViewer::onDelete() {
+    // an undo step brings back what goes
+    const std::vector<PlateInstanceRecord> before = plateInstanceRecords(this);
+    deleteSelection();
+    pushPlateInstancesStep(true, instancesGone(this, before), tr("Delete"));
+}
+
+void OgreViewer::deleteSelection() {
     QTreeWidget* tree = ui->treeWidget;
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     {
@@ -556,40 +596,38 @@ bool clearOf(const Footprint& f, const std::vector<Footprint>& others, double ga
     return true;
 }
 
-}  // namespace copyroom
-
-std::vector<Ogre::Vector3> OgreViewer::placesForCopies(Ogre::SceneNode* source, int count) {
-    std::vector<Ogre::Vector3> places;
-    if (source == nullptr || count < 1 || sceneManager == nullptr) return places;
-    const Ogre::AxisAlignedBox sourceBox = copyroom::meshesBoxOf(source);
-    if (sourceBox.isNull()) return places;
-    const copyroom::Footprint from{sourceBox.getMinimum().x, sourceBox.getMinimum().y,
-                                   sourceBox.getMaximum().x, sourceBox.getMaximum().y};
-    const double w = from.maxX - from.minX, d = from.maxY - from.minY;
-    const double clearance = copyClearanceMm * sceneScale;
-
-    // every plate mesh stands in the way, the source first: its sides are the first places
-    std::vector<copyroom::Footprint> taken{from};
-    for (const auto& named : sceneManager->getMovableObjects("ManualObject")) {
+// The footprints of the plate's meshes (query flags 1), but those of `except`.
+std::vector<Footprint> plateFootprints(Ogre::SceneManager* scene, const Ogre::SceneNode* except) {
+    std::vector<Footprint> taken;
+    for (const auto& named : scene->getMovableObjects("ManualObject")) {
         Ogre::SceneNode* node = named.second->getParentSceneNode();
-        if (named.second->getQueryFlags() != 1 || node == nullptr || node == source) continue;
-        const Ogre::AxisAlignedBox box = copyroom::meshesBoxOf(node);
+        if (named.second->getQueryFlags() != 1 || node == nullptr || node == except) continue;
+        const Ogre::AxisAlignedBox box = meshesBoxOf(node);
         if (!box.isNull())
             taken.push_back({box.getMinimum().x, box.getMinimum().y, box.getMaximum().x, box.getMaximum().y});
     }
+    return taken;
+}
 
+// Lower-left corners (scene units) for up to `count` footprints `w` by `d`, each inside the
+// bed and `clearance` clear of every footprint of `taken` and of the ones placed before it
+// (added to `taken`): the one whose centre lies nearest to `target` first, a distance along Y
+// counting `yWeight` times one along X, the first of equals. Fewer when the bed is full.
+std::vector<std::array<double, 2>> freeCorners(const OgreBed& bed, double sceneScale, double clearance,
+                                               double w, double d, std::vector<Footprint>& taken,
+                                               int count, const std::array<double, 2>& target,
+                                               double yWeight) {
+    std::vector<std::array<double, 2>> found;
     const double halfX = bed.volumeX * 0.5 * sceneScale, halfY = bed.volumeY * 0.5 * sceneScale;
     // a grid over the bed for the rest, about a hundred steps across and never below 1 mm
     const double step = std::max(sceneScale, std::max(halfX, halfY) / 50.0);
     const double fromX = -halfX + clearance, toX = halfX - clearance - w;
     const double fromY = -halfY + clearance, toY = halfY - clearance - d;
-    const Ogre::Vector3 origin = source->getPosition();
-    const double centreX = (from.minX + from.maxX) * 0.5, centreY = (from.minY + from.maxY) * 0.5;
-    while (places.size() < size_t(count)) {
+    while (found.size() < size_t(count)) {
         // lower-left corners to try: beside each mesh (right, left, behind, in front), then
-        // the grid; the nearest free one wins, the first of equals
+        // the grid
         std::vector<std::array<double, 2>> corners;
-        for (const copyroom::Footprint& o : taken) {
+        for (const Footprint& o : taken) {
             corners.push_back({o.maxX + clearance, o.minY});
             corners.push_back({o.minX - clearance - w, o.minY});
             corners.push_back({o.minX, o.maxY + clearance});
@@ -601,35 +639,80 @@ std::vector<Ogre::Vector3> OgreViewer::placesForCopies(Ogre::SceneNode* source, 
         double best = std::numeric_limits<double>::infinity();
         std::array<double, 2> chosen{};
         for (const std::array<double, 2>& c : corners) {
-            const copyroom::Footprint f{c[0], c[1], c[0] + w, c[1] + d};
-            const double dx = c[0] + w * 0.5 - centreX, dy = c[1] + d * 0.5 - centreY;
+            const Footprint f{c[0], c[1], c[0] + w, c[1] + d};
+            const double dx = c[0] + w * 0.5 - target[0], dy = (c[1] + d * 0.5 - target[1]) * yWeight;
             const double distance = dx * dx + dy * dy;
-            if (distance >= best || !copyroom::insideBed(bed, sceneScale, f, clearance) ||
-                !copyroom::clearOf(f, taken, clearance))
+            if (distance >= best || !insideBed(bed, sceneScale, f, clearance) || !clearOf(f, taken, clearance))
                 continue;
             best = distance;
             chosen = c;
         }
         if (!std::isfinite(best)) break;  // the bed is full
         taken.push_back({chosen[0], chosen[1], chosen[0] + w, chosen[1] + d});
-        places.emplace_back(float(double(origin.x) + chosen[0] - from.minX),
-                            float(double(origin.y) + chosen[1] - from.minY), origin.z);
+        found.push_back(chosen);
     }
+    return found;
+}
+
+}  // namespace copyroom
+
+std::vector<Ogre::Vector3> OgreViewer::placesForCopies(Ogre::SceneNode* source, int count) {
+    std::vector<Ogre::Vector3> places;
+    if (source == nullptr || count < 1 || sceneManager == nullptr) return places;
+    const Ogre::AxisAlignedBox sourceBox = copyroom::meshesBoxOf(source);
+    if (sourceBox.isNull()) return places;
+    const copyroom::Footprint from{sourceBox.getMinimum().x, sourceBox.getMinimum().y,
+                                   sourceBox.getMaximum().x, sourceBox.getMaximum().y};
+    // every plate mesh stands in the way, the source first: its sides are the first places
+    std::vector<copyroom::Footprint> taken{from};
+    for (const copyroom::Footprint& f : copyroom::plateFootprints(sceneManager, source)) taken.push_back(f);
+    const Ogre::Vector3 origin = source->getPosition();
+    for (const std::array<double, 2>& c : copyroom::freeCorners(
+             bed, sceneScale, copyClearanceMm * sceneScale, from.maxX - from.minX, from.maxY - from.minY, taken,
+             count, {(from.minX + from.maxX) * 0.5, (from.minY + from.maxY) * 0.5}, 1.0))
+        places.emplace_back(float(double(origin.x) + c[0] - from.minX), float(double(origin.y) + c[1] - from.minY),
+                            origin.z);
     return places;
 }
 
+bool OgreViewer::placeInFreeRoom(Ogre::SceneNode* node) {
+    if (node == nullptr || sceneManager == nullptr) return false;
+    const Ogre::AxisAlignedBox box = copyroom::meshesBoxOf(node);
+    if (box.isNull()) return false;
+    const copyroom::Footprint at{box.getMinimum().x, box.getMinimum().y, box.getMaximum().x, box.getMaximum().y};
+    std::vector<copyroom::Footprint> taken = copyroom::plateFootprints(sceneManager, node);
+    const double clearance = copyClearanceMm * sceneScale;
+    if (copyroom::insideBed(bed, sceneScale, at, clearance) && copyroom::clearOf(at, taken, clearance)) return true;
+    // along X before Y: the imports line up in rows through the bed's centre
+    const std::vector<std::array<double, 2>> room = copyroom::freeCorners(
+        bed, sceneScale, clearance, at.maxX - at.minX, at.maxY - at.minY, taken, 1, {0.0, 0.0}, 4.0);
+    if (room.empty()) return false;
+    const Ogre::Vector3 position = node->getPosition();
+    node->setPosition(float(double(position.x) + room[0][0] - at.minX),
+                      float(double(position.y) + room[0][1] - at.minY), position.z);
+    return true;
+}
+
+void OgreViewer::reportWithoutRoom(QStringList& lines, const char* title, const char* text) {
+    if (lines.isEmpty()) return;
+    const QString joined = lines.join(QLatin1Char('\n'));
+    lines.clear();
+    QMessageBox::warning(this, tr(title), tr(text).arg(copyClearanceMm).arg(joined));
+}
+
 void OgreViewer::reportCopiesWithoutRoom() {
-    if (copiesWithoutRoom.isEmpty()) return;
-    const QString lines = copiesWithoutRoom.join(QLatin1Char('\n'));
-    copiesWithoutRoom.clear();
-    QMessageBox::warning(this, tr("Duplicate"),
-                         tr("The bed has no free room for these copies, with %1 mm around each for the skirt "
-                            "and the brim:\n%2")
-                             .arg(copyClearanceMm)
-                             .arg(lines));
+    reportWithoutRoom(copiesWithoutRoom, QT_TR_NOOP("Duplicate"),
+                      QT_TR_NOOP("The bed has no free room for these copies, with %1 mm around each for the "
+                                 "skirt and the brim:\n%2"));
 }
 
 void OgreViewer::onDuplicate() {
+    const std::vector<PlateInstanceRecord> before = plateInstanceRecords(this);
+    duplicateSelection();
+    pushPlateInstancesStep(false, instancesMade(this, before), tr("Duplicate"));
+}
+
+void OgreViewer::duplicateSelection() {
     QTreeWidget* tree = ui->treeWidget;
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     const QSignalBlocker blocker(tree);
@@ -650,10 +733,14 @@ void OgreViewer::onDuplicateMany() {
         const int count = QInputDialog::getInt(this, tr("Duplicate Many"), tr("How many times ?"),
                                                1, 1, 2147483647, 1, &ok);
         if (ok) {
-            const QSignalBlocker blocker(ui->treeWidget);
-            const std::list<Ogre::SceneNode*> rest = selectionList;
-            onDuplicateHelper(selectedNode, count, nullptr);
-            for (Ogre::SceneNode* node : rest) onDuplicateHelper(node, count, nullptr);
+            const std::vector<PlateInstanceRecord> before = plateInstanceRecords(this);
+            {
+                const QSignalBlocker blocker(ui->treeWidget);
+                const std::list<Ogre::SceneNode*> rest = selectionList;
+                onDuplicateHelper(selectedNode, count, nullptr);
+                for (Ogre::SceneNode* node : rest) onDuplicateHelper(node, count, nullptr);
+            }
+            pushPlateInstancesStep(false, instancesMade(this, before), tr("Duplicate"));
         }
     }
     modified = true;
@@ -722,7 +809,8 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
         std::vector<InstanceKey> newKeys;
         Fixes<QString> fileFixes, sha1Fixes;
         Fixes<qulonglong> sizeFixes;
-        importFiles(files, {}, {}, newObjects, newNodes, newKeys, true, fileFixes, sha1Fixes,
+        // placed below, by the bed's room
+        importFiles(files, {}, {}, newObjects, newNodes, newKeys, false, fileFixes, sha1Fixes,
                     sizeFixes, keepBox, parent);
 
         for (size_t i = 0; i < newNodes.size() && i < places.size(); ++i) {

@@ -29,6 +29,7 @@
 #include "viewer/tools/ArrangeDialog.h"
 #include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/MeshPropertiesDialog.h"
+#include "viewer/tools/ViewerCommands.h"
 
 namespace {
 
@@ -300,6 +301,12 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
     }
     addImportedTreeItems(files, newObjects, parentItem);
     ogreWidget->requestRender();
+    // a mesh far larger than the bed has its own box, which tells why it finds no room
+    if (!wrongUnits.isEmpty())
+        importsWithoutRoom.clear();
+    reportWithoutRoom(importsWithoutRoom, QT_TR_NOOP("Import"),
+                      QT_TR_NOOP("The bed has no free room for these meshes, with %1 mm around each for the skirt "
+                                 "and the brim; they stand beside the others, off the bed:\n%2"));
     if (!wrongUnits.isEmpty())
         QMessageBox::warning(this, tr("Import"),
                              tr("%1, far larger than the bed of %2 x %3 x %4 mm: wrong units? The file is read in "
@@ -458,6 +465,14 @@ void OgreViewer::onImportKeepOrigin()
 }
 
 void OgreViewer::clearBed()
+{
+    // an undo step brings the meshes back
+    std::vector<PlateInstanceRecord> before = plateInstanceRecords(this);
+    clearPlate();
+    pushPlateInstancesStep(true, std::move(before), tr("Clear Bed"));
+}
+
+void OgreViewer::clearPlate()
 {
     // Collected first: removing an instance also destroys its normals object, another
     // manual object of the same map. The wipe towers' objects are among them.

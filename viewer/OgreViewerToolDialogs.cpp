@@ -759,8 +759,8 @@ void OgreViewer::showViewerContextMenu(const QPoint& globalPos)
     entry(menu.get(), tr("Import Models"), ":/icons/import.png", [this] { onImport(); });
     entry(menu.get(), tr("Import Models (keep origin)"), ":/icons/import.png", [this] { onImportKeepOrigin(); });
 
-    entry(editMenu, tr("Undo"), nullptr, [this] { undoStack->undo(); });
-    entry(editMenu, tr("Redo"), nullptr, [this] { undoStack->redo(); });
+    entry(editMenu, tr("Undo"), nullptr, [this] { onUndo(); });
+    entry(editMenu, tr("Redo"), nullptr, [this] { onRedo(); });
     editMenu->addSeparator();
     entry(editMenu, tr("Duplicate"), nullptr, [this] { onDuplicate(); });
     entry(editMenu, tr("Duplicate Many"), nullptr, [this] { onDuplicateMany(); });

@@ -817,16 +817,12 @@ TEST_F(SeedRoadTest, EachSlicerWindowIsBuiltByItsOwnMenuEntryAndSlicesThePlate)
     click(adaptive->ui.Slice);
     EXPECT_EQ(viewer->findChild<SliceDialog*>(), detailed.data());
     EXPECT_TRUE(detailed->form.window->isVisible());
-    const std::shared_ptr<Slicer> first = detailed->slicer;
-    // the result of the first slice is there: both questions answered Yes
-    answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    // the result of the first slice went with the ranges it was sliced from: nothing asked
+    EXPECT_EQ(detailed->slicer, nullptr);
     click(detailed->form.ui.pushButtonSlice);
-    ASSERT_EQ(answerer.boxes.size(), 2u);
-    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
-    EXPECT_EQ(answerer.boxes[1].text, "Do you want to delete the current sliced project ?");
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
     answerer.boxes.clear();
     ASSERT_NE(detailed->slicer, nullptr);
-    EXPECT_NE(detailed->slicer, first);
     ASSERT_NO_FATAL_FAILURE(saveAndRead(ui.actionSliceSaveGCode, "adaptive-on-demand"));
     adaptive->hide();
     detailed->form.window->hide();

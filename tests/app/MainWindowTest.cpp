@@ -28,7 +28,7 @@ TEST_F(MainWindowTest, StartsWithoutTabReadyAndToolBarHidden)
     SlicerMain window;
     window.show();
     processEventsFor(200);
-    EXPECT_EQ(window.windowTitle(), QString("Quintrel3D Slicer "));
+    EXPECT_EQ(window.windowTitle(), QString("Quintrel3D Slicer"));
     EXPECT_EQ(window.statusBar()->currentMessage(), QString("Ready"));
     EXPECT_TRUE(window.ui->toolBar->isHidden());
     EXPECT_EQ(window.tabs->count(), 0);

@@ -71,9 +71,9 @@ TEST_F(ProgramTest, ShowsTheMainWindowUntilEnded)
 {
     program.start(SLICER_PROGRAM, QStringList());
     ASSERT_TRUE(program.waitForStarted(10000));
-    const QString window = waitForWindow(program.processId(), "^Quintrel3D Slicer $", 20000);
+    const QString window = waitForWindow(program.processId(), "^Quintrel3D Slicer$", 20000);
     EXPECT_FALSE(window.isEmpty());
-    EXPECT_EQ(xdotool({"getwindowname", window}), QString("Quintrel3D Slicer "));
+    EXPECT_EQ(xdotool({"getwindowname", window}), QString("Quintrel3D Slicer"));
     // The render context's window stays hidden.
     EXPECT_TRUE(xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()), "--name",
                          "ContextWindow|OGRE"})
@@ -91,7 +91,7 @@ TEST_F(ProgramTest, FromAnEmptyFolderMakesTheUsersDatabaseFromTheSeed)
     program.setWorkingDirectory(QString::fromStdString(empty));
     program.start(SLICER_PROGRAM, QStringList());
     ASSERT_TRUE(program.waitForStarted(10000));
-    const QString window = waitForWindow(program.processId(), "^Quintrel3D Slicer $", 20000);
+    const QString window = waitForWindow(program.processId(), "^Quintrel3D Slicer$", 20000);
     ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
     // give a late box the time to show, then count the shown windows: the main one only
     QThread::msleep(1000);

@@ -11,6 +11,7 @@
 #include "app/StatusReportDialog.h"
 #include "support/GCodeReader.h"
 #include "tests/store/StoreFixtures.h"
+#include "tests/app/CriticalBox.h"
 #include "tests/app/SlicedWindow.h"
 #include "dialogs/ExtruderDialog.h"
 #include "ui_extruderConfiguration.h"
@@ -179,10 +180,8 @@ TEST_F(QuickSliceClickTest, ACriticalIssueIsAnnouncedThenItsReportShown)
     viewer->bed.volumeZ = 5.0;  // the 10 mm cube is taller than the bed allows
     slice();
     ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].title, "Slicing issue");
-    EXPECT_EQ(answerer.boxes[0].text,
-              "At least one critical slicing issue has been found, please check the associated status "
-              "report and/or preview the generated toolpath");
+    // the box names the issues of the report below its sentence
+    expectCriticalBoxNamesItsReport(answerer.boxes[0], *quick->statusReportDialog);
     EXPECT_TRUE(quick->statusReportDialog->isVisible());
     EXPECT_FALSE(quick->window->isVisible());
     EXPECT_TRUE(quick->statDialog->textEdit->toPlainText().contains("Run time on: "));

@@ -34,6 +34,7 @@
 #include "support/LiveAllocations.h"
 #include "support/TestPaths.h"
 #include "support/PopupMenus.h"
+#include "tests/app/CriticalBox.h"
 #include "tests/app/SlicedWindow.h"
 #include "tests/store/StoreFixtures.h"
 #include "toolpath/OgrePathViewer.h"
@@ -212,18 +213,32 @@ TEST_F(SliceLaunchTest, EachQuickLaunchFreesTheResultItReplacesWithItsMeshRecord
     ASSERT_NO_FATAL_FAILURE(openQuickSlicer());
     sliceQuick();
     ASSERT_NE(quick->quickSlicer, nullptr);
-    const auto cycle = [this] {
+    // the replacing launch through its question
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes};
+    sliceQuick();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, "Do you want to delete the current sliced project ?");
+    // The counted launches find the dialog's hold on the old result dropped, as Yes drops
+    // it, so no box comes: the box's X window sends its events on the server's time, and
+    // under load they reach the loop in another launch's count. The statistics window still
+    // holds the old result, so the launch is what frees it.
+    int freedLate = 0;
+    const auto cycle = [this, &freedLate] {
         answerer.boxes.clear();
-        answerer.answers = {QMessageBox::Yes};
         statusMessages.clear();
+        const std::weak_ptr<QuickSlicer> replaced = quick->quickSlicer;
+        quick->quickSlicer.reset();
+        ASSERT_FALSE(replaced.expired());
         sliceQuick();
+        freedLate += !replaced.expired();
     };
     settleEvents();
     cycle();
     settleEvents();
     const int64_t least = liveallocations::leastLeftBehind([&] { cycle(); settleEvents(); }, 6);
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].text, "Do you want to delete the current sliced project ?");
+    EXPECT_EQ(freedLate, 0);
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
     ASSERT_NE(quick->quickSlicer, nullptr);
     ASSERT_EQ(quick->quickSlicer->meshes.size(), 1u);
     EXPECT_FALSE(quick->quickSlicer->meshes[0]->instances.at(0)->configurations.empty());
@@ -450,12 +465,21 @@ TEST_F(DetailedLaunchTest, ACriticalIssueIsAnnouncedThenItsReportShown)
     ASSERT_NO_FATAL_FAILURE(openDetailedSlicer());
     const double height = viewer->bed.volumeZ;
     viewer->bed.volumeZ = 5.0;  // the 10 mm cube is taller than the bed allows
+    // the ranges end within the machine's height, which the interval check holds them to
+    QTableWidget* ranges = detailed->form.ui.layerWidget;
+    QStringList tops;
+    {
+        const QSignalBlocker block(ranges);
+        for (int r = 0; r < ranges->rowCount(); ++r) {
+            tops << ranges->item(r, 2)->text();
+            if (tops.back().toDouble() > 5.0)
+                ranges->item(r, 2)->setText("5");
+        }
+    }
     sliceDetailed();
     ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].title, "Slicing issue");
-    EXPECT_EQ(answerer.boxes[0].text,
-              "At least one critical slicing issue has been found, please check the associated status "
-              "report and/or preview the generated toolpath");
+    // the box names the issues of the report below its sentence
+    expectCriticalBoxNamesItsReport(answerer.boxes[0], *detailed->statusReportDialog);
     EXPECT_FALSE(detailed->statusReportDialog->criticalTextEdit->toPlainText().isEmpty());
     EXPECT_TRUE(detailed->statusReportDialog->isVisible());
     EXPECT_FALSE(detailed->form.window->isVisible());
@@ -465,6 +489,11 @@ TEST_F(DetailedLaunchTest, ACriticalIssueIsAnnouncedThenItsReportShown)
 
     detailed->statusReportDialog->hide();
     viewer->bed.volumeZ = height;
+    {
+        const QSignalBlocker block(ranges);
+        for (int r = 0; r < ranges->rowCount(); ++r)
+            ranges->item(r, 2)->setText(tops.value(r));
+    }
     answerer.boxes.clear();
     answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};
     sliceDetailed();

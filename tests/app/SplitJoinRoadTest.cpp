@@ -41,17 +41,22 @@ protected:
         LogCapture quiet;
         popup::withMenu([&] { emit table->customContextMenuRequested(QPoint(4, 4)); }, [](QMenu*) {}, entry);
     }
+    // The detailed window from its menu, shown; null when it did not open.
+    SliceDialog* openDetailed()
+    {
+        {
+            LogCapture quiet;
+            window.ui->actionSlicerSlice->trigger();
+        }
+        return viewer->sliceDialog;
+    }
 };
 
 }  // namespace
 
 TEST_F(SplitJoinRoadTest, TheFormShowsTheRangeItWillEditAfterSplitAndJoin)
 {
-    {
-        LogCapture quiet;
-        window.ui->actionSlicerSlice->trigger();
-    }
-    SliceDialog* detailed = viewer->sliceDialog;
+    SliceDialog* detailed = openDetailed();
     ASSERT_NE(detailed, nullptr);
     Ui_slice& u = detailed->form.ui;
     QTableWidget* rows = u.layerWidget;
@@ -104,7 +109,7 @@ TEST_F(SplitJoinRoadTest, TheFormShowsTheRangeItWillEditAfterSplitAndJoin)
     EXPECT_EQ(thickBrush.color(), QColor(Qt::red));
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].text,
-              "Incorrect layerHeight above 0.32 mm, 0.8 of the nozzle, please correct the highlighted cell.");
+              "Range 2: Incorrect layerHeight above 0.32 mm, 0.8 of the nozzle, please correct the highlighted cell.");
     answerer.boxes.clear();
     ASSERT_EQ(rows->rowCount(), n + 1);
     // the first interval is the one shown, with its own bounds
@@ -149,5 +154,136 @@ TEST_F(SplitJoinRoadTest, TheFormShowsTheRangeItWillEditAfterSplitAndJoin)
     EXPECT_EQ(detailed->form.shownRange, b);
     EXPECT_EQ(u.layerStart->text(), rows->item(b, 1)->text());
     EXPECT_EQ(u.layerEnd->text(), rows->item(b, 2)->text());
+    answerer.boxes.clear();
+}
+
+// The base range's bounds typed into the Current Range tab and Set: a To past the 200 mm
+// machine and a text that is no number are refused, every fault of the range in one box
+// numbered as the table numbers it; the split table's Insert stops at the machine's top; a
+// Join over rows of other heights leaves rows that still meet.
+TEST_F(SplitJoinRoadTest, RangesStayOnTheMachineEveryFaultIsNamedAndJoinedRowsMeet)
+{
+    SliceDialog* detailed = openDetailed();
+    ASSERT_NE(detailed, nullptr);
+    Ui_slice& u = detailed->form.ui;
+    QTableWidget* rows = u.layerWidget;
+    const int n = rows->rowCount();
+    ASSERT_GE(n, 1);
+    const int b = n - 1;  // the base range, up to the machine's 200 mm
+    ASSERT_EQ(rows->item(b, 2)->text(), "200");
+    const QString range = QString("Range %1: ").arg(b + 1);
+    ASSERT_TRUE(showActive(detailed->form.window));
+    clickRows(rows, {b});
+    menu(rows, "Edit");
+    const QString height = u.layerHeight->text();
+    struct Case {
+        const char* what;
+        const char* height;
+        const char* end;
+        QStringList lines;  // the one box's lines
+    };
+    const Case cases[] = {
+        {"past the machine", nullptr, "1e3",
+         {range + "Incorrect To above the machine's height of 200 mm, please correct the highlighted cell."}},
+        {"no number, and no height", "0", "abc",
+         {range + "To \"abc\" is not a number, please correct the highlighted cell.",
+          range + "Incorrect layerHeight <= 0.0, please correct the highlighted cell."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clickRows(rows, {b});
+        if (c.height != nullptr)
+            ASSERT_TRUE(dialogtesttools::typeThenLeave(u.layerHeight, c.height, u.setLayerRange));
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(u.layerEnd, c.end, u.setLayerRange));
+        answerer.boxes.clear();
+        answerer.answers = {QMessageBox::Yes};
+        click(u.setLayerRange);
+        ASSERT_EQ(answerer.boxes.size(), 2u);  // the question, then the refusal
+        EXPECT_EQ(answerer.boxes[1].title, "Interval");
+        EXPECT_EQ(answerer.boxes[1].text, c.lines.join('\n'));
+        EXPECT_EQ(rows->currentRow(), b);
+    }
+    // typed back: the range is right again
+    clickRows(rows, {b});
+    ASSERT_TRUE(dialogtesttools::typeThenLeave(u.layerHeight, height, u.setLayerRange));
+    ASSERT_TRUE(dialogtesttools::typeThenLeave(u.layerEnd, "200", u.setLayerRange));
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes};
+    click(u.setLayerRange);
+    ASSERT_EQ(answerer.boxes.size(), 1u) << answerer.boxes.back().text.toStdString();
+    ASSERT_EQ(rows->item(b, 2)->text(), "200");
+
+    // split in three of other heights: 0.3 mm to 10.4, 0.1 mm to 30, 0.2 mm to the top; an
+    // Insert below a row that reaches the top adds nothing, one less than a layer below it
+    // ends at the top
+    SplitSliceIntervalDialog* split = detailed->splitDialog;
+    ASSERT_NE(split, nullptr);
+    bool typed = false;
+    std::vector<ModalAnswerer::Box> insertBoxes;
+    int rowsAfterTopInsert = -1;
+    QString toBelowTop;
+    answerer.otherModal = [&](QWidget* modal) {
+        if (modal != split)
+            return answerFileDialog(modal);
+        if (typed)
+            return true;
+        typed = true;
+        QTimer::singleShot(0, split, [&] {
+            QTableWidget* intervals = split->ui.tableWidget;
+            clickRows(intervals, {0});
+            answerer.boxes.clear();
+            menu(intervals, "Insert");
+            insertBoxes = answerer.boxes;
+            rowsAfterTopInsert = intervals->rowCount();
+            // 799 layers of 0.25 mm end at 199.95: a whole layer more would end at 200.2
+            dialogtesttools::typeIntoCell(intervals->item(0, 0), "0.25");
+            dialogtesttools::typeIntoCell(intervals->item(0, 2), "199.95");
+            clickRows(intervals, {0});
+            menu(intervals, "Insert");
+            if (intervals->rowCount() != 2)
+                return split->reject();
+            toBelowTop = intervals->item(1, 2)->text();
+            {
+                const QSignalBlocker block(intervals);
+                intervals->removeRow(1);
+            }
+            dialogtesttools::typeIntoCell(intervals->item(0, 0), "0.3");
+            dialogtesttools::typeIntoCell(intervals->item(0, 2), "10.4");
+            clickRows(intervals, {0});
+            menu(intervals, "Insert");
+            dialogtesttools::typeIntoCell(intervals->item(1, 0), "0.1");
+            dialogtesttools::typeIntoCell(intervals->item(1, 2), "30");
+            clickRows(intervals, {1});
+            menu(intervals, "Insert");
+            if (intervals->rowCount() != 3)
+                return split->reject();
+            dialogtesttools::typeIntoCell(intervals->item(2, 0), "0.2");
+            dialogtesttools::typeIntoCell(intervals->item(2, 2), "200");
+            split->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+        });
+        return true;
+    };
+    clickRows(rows, {b});
+    menu(rows, "Split");
+    ASSERT_TRUE(typed);
+    ASSERT_EQ(insertBoxes.size(), 1u);
+    EXPECT_EQ(insertBoxes[0].text, "Range 1 ends at the machine's height of 200 mm: no range fits above it.");
+    EXPECT_EQ(rowsAfterTopInsert, 1);
+    EXPECT_EQ(toBelowTop, "200");
+    ASSERT_EQ(rows->rowCount(), n + 2);
+    EXPECT_EQ(rows->item(b + 1, 2)->text(), "30");
+
+    // the first two joined: 0.2 to 30 mm is no whole number of 0.3 mm layers
+    ASSERT_TRUE(showActive(detailed->form.window));
+    clickRows(rows, {b, b + 1});
+    menu(rows, "Join");
+    ASSERT_EQ(rows->rowCount(), n + 1);
+    EXPECT_EQ(rows->item(b, 2)->text(), "30");
+    EXPECT_EQ(rows->item(b, 2)->background().color(), QColor(Qt::green));
+    EXPECT_EQ(rows->item(b + 1, 1)->background().color(), QColor(Qt::green));
+    answerer.boxes.clear();
+    menu(rows, "Check Intervals");
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, "Correct: the interval is contiguous.");
     answerer.boxes.clear();
 }

@@ -245,7 +245,7 @@ TEST(Startup, OpensTheDatabaseAndChecksItsVersion)
             opened = window.database.databaseName().toStdString();
             EXPECT_EQ(window.quitRequested(), c.refused);
             EXPECT_EQ(window.database.isOpen(), !opened.empty());
-            EXPECT_EQ(window.windowTitle(), QString("Quintrel3D Slicer "));
+            EXPECT_EQ(window.windowTitle(), QString("Quintrel3D Slicer"));
         }
         EXPECT_EQ(titles, c.boxTitles);
         std::vector<std::string> log = env.debugLogLines();

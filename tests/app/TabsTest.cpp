@@ -118,7 +118,7 @@ TEST_F(TabsTest, CloseTheOnlyTabThenNewRebuildsTheSetUp)
         window.closeTab_(0, true);
         EXPECT_TRUE(window.viewers.isEmpty());
         EXPECT_EQ(window.tabs->count(), 0);
-        EXPECT_EQ(window.windowTitle(), QString("Quintrel3D Slicer "));
+        EXPECT_EQ(window.windowTitle(), QString("Quintrel3D Slicer"));
     }
     EXPECT_EQ(countLines("Exception"), 0);
     EXPECT_TRUE(answerer.boxes.empty());
@@ -213,5 +213,5 @@ TEST_F(TabsTest, ClosingAsksAndExitClosesEveryTab)
     EXPECT_EQ(answerer.boxes[0].title, QString("Exiting"));
     EXPECT_EQ(window.tabs->count(), 0);
     EXPECT_TRUE(window.viewers.isEmpty());
-    EXPECT_EQ(window.windowTitle(), QString("Quintrel3D Slicer "));
+    EXPECT_EQ(window.windowTitle(), QString("Quintrel3D Slicer"));
 }

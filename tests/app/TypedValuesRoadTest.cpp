@@ -112,6 +112,8 @@ TEST_F(TypedValuesRoadTest, TheQuickFormNamesEveryValueOutOfRangeInOneBox)
          {"First Layer Extruder Temperature: -5 is not within 0 to 300 °C"}},
         // a letter in the first layer's fan is not read as 0 through its percentage
         {"letters in the fan", {{"FirstLayerFanSpeed", "abc"}}, {"First Layer Fan Speed: \"abc\" is not a number"}},
+        // the XY shell follows the count: no box about the shell hides the count's own fault
+        {"walls below zero", {{"InsetsCount", "-2"}}, {"Insets Count: -2 is not within 0 to 1000"}},
         {"every field at once",
          {{"PlaterTemperature", "151"},
           {"ExtruderTemperature", "301"},
@@ -148,17 +150,19 @@ TEST_F(TypedValuesRoadTest, TheQuickFormNamesEveryValueOutOfRangeInOneBox)
 
 TEST_F(TypedValuesRoadTest, TheDetailedFormNamesEveryValueOutOfRangeInOneBox)
 {
-    // the seed's detailed profile holds the first layer as range 0 and the rest as range 1,
-    // the range the form shows when the window opens
+    // the seed's detailed profile holds the first layer in the table's row 1 and the rest in
+    // row 2, the range the form shows when the window opens; the box numbers them so
     const std::vector<FormCase> cases = {
         {"a cold bed and a fan past full",
          {{"PlaterTemperature", "-5"}, {"FanSpeed", "300"}},
-         {"Layer range 1, Bed Temperature: -5 is not within 0 to 150 °C",
-          "Layer range 1, Fan Speed: 300 is not within 0 to 256"}},
+         {"Layer range 2, Bed Temperature: -5 is not within 0 to 150 °C",
+          "Layer range 2, Fan Speed: 300 is not within 0 to 256"}},
         {"a letter in the fan's percentage", {{"FanPercentage", "5x"}},
-         {"Layer range 1, Fan Percentage: \"5x\" is not a number"}},
+         {"Layer range 2, Fan Percentage: \"5x\" is not a number"}},
+        // not sliced with as many walls of the other sign
+        {"walls below zero", {{"InsetsCount", "-2"}}, {"Layer range 2, Insets Count: -2 is not within 0 to 1000"}},
         // a range's layers thicker than 0.8 of the 0.4 mm nozzle
-        {"a thick layer", {{"layerHeight", "1.0"}}, {"Layer range 1, Layer Height: 1.0 is not above 0 and at most 0.32 mm"}},
+        {"a thick layer", {{"layerHeight", "1.0"}}, {"Layer range 2, Layer Height: 1.0 is not above 0 and at most 0.32 mm"}},
         {"the edges", {{"PlaterTemperature", "150"}, {"FanSpeed", "0"}, {"layerHeight", "0.3"}}, {}},
     };
     for (const FormCase& c : cases) {
@@ -175,9 +179,9 @@ TEST_F(TypedValuesRoadTest, TheDetailedFormNamesEveryValueOutOfRangeInOneBox)
     }
 }
 
-// The adaptive window's first layer height: a letter or no height is named in one box and
-// nothing is handed on; a height within range generates the ranges.
-TEST_F(TypedValuesRoadTest, TheAdaptiveFirstLayerHeightIsANumberAboveZero)
+// The adaptive window's first layer height: a letter, no height or one thicker than 0.8 of the
+// nozzle is named in one box and nothing is handed on; a height within range generates the ranges.
+TEST_F(TypedValuesRoadTest, TheAdaptiveFirstLayerHeightIsANumberAboveZeroWithinTheNozzlesReach)
 {
     {
         LogCapture quiet;
@@ -189,8 +193,10 @@ TEST_F(TypedValuesRoadTest, TheAdaptiveFirstLayerHeightIsANumberAboveZero)
         const char* text;
         const char* line;  // null: generated
     } cases[] = {{"abc", "First Layer Height: \"abc\" is not a number"},
-                 {"0", "First Layer Height: 0 is not above 0 and at most 200 mm"},
-                 {"-0.2", "First Layer Height: -0.2 is not above 0 and at most 200 mm"},
+                 {"0", "First Layer Height: 0 is not above 0 and at most 0.32 mm"},
+                 {"-0.2", "First Layer Height: -0.2 is not above 0 and at most 0.32 mm"},
+                 // held to 0.8 of the first layer profile's 0.4 mm nozzle, as the other forms hold it
+                 {"5", "First Layer Height: 5 is not above 0 and at most 0.32 mm"},
                  {"0.25", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

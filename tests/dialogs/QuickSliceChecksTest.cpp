@@ -252,14 +252,17 @@ TEST_F(QuickSliceChecksTest, CountsAreCheckedAsDecimals)
 {
     const struct {
         const char* text;
-        bool fails;
-    } cases[] = {{"2.5", false}, {"-3", false}, {"three", true}, {"", true}};
+        const char* title;  // the one box's; null: passes
+    } cases[] = {{"2.5", nullptr},
+                 // a number, but no count of walls: refused by its range
+                 {"-3", "QuickSlice"},
+                 {"three", "QuickSliceDialog Core General"},
+                 {"", "QuickSliceDialog Core General"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         ui->InsetsCount->setText(c.text);
-        EXPECT_EQ(fails(), c.fails);
-        EXPECT_EQ(titles(), c.fails ? std::vector<QString>{"QuickSliceDialog Core General"}
-                                    : std::vector<QString>{});
+        EXPECT_EQ(fails(), c.title != nullptr);
+        EXPECT_EQ(titles(), c.title != nullptr ? std::vector<QString>{c.title} : std::vector<QString>{});
     }
 }
 

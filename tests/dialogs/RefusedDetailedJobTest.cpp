@@ -66,8 +66,8 @@ TEST_F(RefusedDetailedJobTest, EveryProblemInOneBox)
     ASSERT_EQ(answerer.boxes.size(), 1u);
     const QString text = answerer.boxes[0].text;
     EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
-    for (const char* line : {"Layer range 0: no inset entry", "Layer range 0, Infill: the extruder has no filament diameter",
-                             "Layer range 0, Top: the extruder has no flow",
-                             "Layer range 0, Bottom: the extruder has no print speed"})
+    for (const char* line : {"Layer range 1: no inset entry", "Layer range 1, Infill: the extruder has no filament diameter",
+                             "Layer range 1, Top: the extruder has no flow",
+                             "Layer range 1, Bottom: the extruder has no print speed"})
         EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
 }

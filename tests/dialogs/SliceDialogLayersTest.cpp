@@ -149,7 +149,8 @@ TEST_F(SliceDialogLayersTest, SetCurrentRangeStoresWritesTheCellsAndChecksTheLay
         {"answered No", {{"0.2", "0", "1", "5", "a"}, {"0.2", "1", "2", "5", "b"}}, "1", "2", 1, {QMessageBox::No},
          {question}, false},
         {"overlap", {{"0.2", "0", "1", "5", "a"}, {"0.2", "1", "2", "5", "b"}}, "0.8", "2", 1, {QMessageBox::Yes},
-         {question, "Interval: Incorrect interval for From@1 < To@0, please correct the highlighted row."}, true},
+         {question, "Interval: Range 2: Incorrect interval for From@2 < To@1, please correct the highlighted row."},
+         true},
         {"contiguous", {{"0.2", "0", "1", "5", "a"}, {"0.2", "3", "4", "5", "b"}}, "1", "2", 1, {QMessageBox::Yes},
          {question}, true},  // the success goes to the status bar, not into a box
     };
@@ -262,8 +263,14 @@ TEST_F(SliceDialogLayersTest, JoinMergesConsecutiveRowsAndTheirRangesOnly)
          {{0, 0}, {1, 0}}, {}, {{"0.1", "0.1", "0.4", "3", "ChangeMe"}}, {"r0"}},
         {"the whole default height", {{"0.1", "0", "500", "5000", "a"}, {"0.1", "500", "1000", "5000", "b"}},
          {{0, 0}, {1, 0}}, {}, {{"0.1", "0", "1000", "10000", "ChangeMe"}}, {"r0"}},
+        // kept as typed, for the interval check to name it, and counted from 0
         {"a From that is no number", {{"0.2", "abc", "1", "5", "a"}, {"0.2", "1", "2", "5", "b"}},
-         {{0, 0}, {1, 0}}, {}, {{"0.2", "0", "2", "10", "ChangeMe"}}, {"r0"}},
+         {{0, 0}, {1, 0}}, {}, {{"0.2", "abc", "2", "10", "ChangeMe"}}, {"r0"}},
+        // 0.2 to 3 mm is no whole number of 0.3 mm layers: the nearest thinner height that
+        // is, so the joined row still ends where the row below starts
+        {"a height that leaves a part layer",
+         {{"0.3", "0.2", "1.1", "3", "a"}, {"0.2", "1.1", "3", "10", "b"}, {"0.2", "3", "4", "5", "c"}},
+         {{0, 0}, {1, 0}}, {}, {{"0.28", "0.2", "3", "10", "ChangeMe"}, {"0.2", "3", "4", "5", "c"}}, {"r0", "r2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,7 +394,8 @@ TEST_F(SliceDialogLayersTest, EditAndCheckIntervalsFromTheMenu)
     ModalAnswerer answerer;
     choose("Check Intervals");
     EXPECT_EQ(texts(answerer.boxes),
-              std::vector<QString>({"Interval: Incorrect interval for From@1 < To@0, please correct the highlighted row."}));
+              std::vector<QString>(
+                  {"Interval: Range 2: Incorrect interval for From@2 < To@1, please correct the highlighted row."}));
 }
 
 TEST_F(SliceDialogLayersTest, TypedCellsRecomputeAndMarkTheProfileModified)

@@ -329,7 +329,8 @@ TEST_F(SliceDialogLoadTest, StoreAllRangesChecksTheLayersTableAndSkipsRowsWithou
         dialog->storeAllLayerRanges();
         ASSERT_EQ(answerer.boxes.size(), 1u);
         EXPECT_EQ(answerer.boxes[0].title, "Interval");
-        EXPECT_EQ(answerer.boxes[0].text, "Incorrect interval for From@1 < To@0, please correct the highlighted row.");
+        EXPECT_EQ(answerer.boxes[0].text,
+                  "Range 2: Incorrect interval for From@2 < To@1, please correct the highlighted row.");
     }
     // a fourth row over three ranges: the three are stored, the row is passed over
     u().layerWidget->item(1, 1)->setText("1");

@@ -152,25 +152,36 @@ TEST_F(SplitIntervalTest, TheCheckRefusesTheFirstBrokenRule)
         const char* message;
     };
     const Case cases[] = {
-        {"no height", {{nullptr, "0", "1", "5", "a"}}, 0, 0, "Empty layerHeight, please correct the highlighted cell."},
-        {"no from", {{"0.2", nullptr, "1", "5", "a"}}, 0, 1, "Empty From, please correct the highlighted cell."},
-        {"no to", {{"0.2", "0", nullptr, "5", "a"}}, 0, 2, "Empty To, please correct the highlighted cell."},
+        {"no height", {{nullptr, "0", "1", "5", "a"}}, 0, 0,
+         "Range 1: Empty layerHeight, please correct the highlighted cell."},
+        {"no from", {{"0.2", nullptr, "1", "5", "a"}}, 0, 1, "Range 1: Empty From, please correct the highlighted cell."},
+        {"no to", {{"0.2", "0", nullptr, "5", "a"}}, 0, 2, "Range 1: Empty To, please correct the highlighted cell."},
         {"no layers", {{"0.2", "0", "1", nullptr, "a"}}, 0, 3,
-         "Incorrect number of layers, please correct the highlighted row."},
+         "Range 1: Incorrect number of layers, please correct the highlighted row."},
         {"height 0", {{"0", "0", "1", "5", "a"}}, 0, 0,
-         "Incorrect layerHeight <= 0.0, please correct the highlighted cell."},
+         "Range 1: Incorrect layerHeight <= 0.0, please correct the highlighted cell."},
         {"from below 0", {{"0.2", "-1", "1", "5", "a"}}, 0, 1,
-         "Incorrect From <= 0.0, please correct the highlighted cell and/or translate on Z the set of meshes "
+         "Range 1: Incorrect From <= 0.0, please correct the highlighted cell and/or translate on Z the set of meshes "
          "accordingly."},
         {"from 1 to 1", {{"0.2", "1", "1", "5", "a"}}, 0, 1,
-         "Incorrect Range From < To, please correct either From or/and To."},
+         "Range 1: Incorrect Range From < To, please correct either From or/and To."},
+        // every fault of the range in the one box, the rows numbered as the table shows them
         {"second from not above the first", {{"0.2", "1", "2", "5", "a"}, {"0.2", "0.5", "3", "5", "b"}}, 1, 1,
-         "Incorrect interval for From@1 <= From@0, please correct the highlighted row."},
+         "Range 2: Incorrect interval for From@2 <= From@1, please correct the highlighted row.\n"
+         "Range 2: Incorrect interval for From@2 < To@1, please correct the highlighted row."},
         {"overlap", {{"0.2", "0", "1", "5", "a"}, {"0.2", "0.8", "2", "5", "b"}}, 1, 1,
-         "Incorrect interval for From@1 < To@0, please correct the highlighted row."},
+         "Range 2: Incorrect interval for From@2 < To@1, please correct the highlighted row."},
         // a gap leaves layers without a range
         {"gap", {{"0.2", "0", "1", "5", "a"}, {"0.2", "1.5", "2", "5", "b"}}, 1, 1,
-         "Incorrect interval for From@1 > To@0, please correct the highlighted row."},
+         "Range 2: Incorrect interval for From@2 > To@1, please correct the highlighted row."},
+        // a text that is no number is named, not read as 0
+        {"no numbers", {{"0.2", "0", "1", "5", "a"}, {"x", "1", "2", "y", "b"}}, 1, 0,
+         "Range 2: layerHeight \"x\" is not a number, please correct the highlighted cell.\n"
+         "Range 2: Layers \"y\" is not a number, please correct the highlighted cell."},
+        {"no number and below zero", {{"abc", "-1", "1", "5", "a"}}, 0, 0,
+         "Range 1: layerHeight \"abc\" is not a number, please correct the highlighted cell.\n"
+         "Range 1: Incorrect From <= 0.0, please correct the highlighted cell and/or translate on Z the set of meshes "
+         "accordingly."},
         {"from 0", {{"0.2", "0", "1", "5", "a"}}, -1, -1, nullptr},
         {"empty", {}, -1, -1, nullptr},
         {"contiguous", {{"0.2", "0", "1", "5", "a"}, {"0.2", "1", "2", "5", "b"}}, -1, -1, nullptr},

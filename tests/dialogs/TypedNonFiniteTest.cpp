@@ -261,15 +261,15 @@ TEST(TypedNonFinite, EveryParameterFieldRefusesNanAndInfOnOk)
         // kept by the model without its override: typed inf is held to 256 and -inf to 0 as
         // the user types, nan stays
         {"extruder", extruder, "FanSpeed", {"nan"}, "Extruder", kNumber},
-        // the split's cells, compared only: nan passed every comparison, inf most
-        {"split", split, "Height", all, "Interval", "Incorrect layerHeight <= 0.0, please correct the highlighted cell."},
+        // the split's cells, compared only before: nan passed every comparison, inf most; now
+        // named as no number, with the range's row (%1: the typed text)
+        {"split", split, "Height", all, "Interval",
+         "Range 1: layerHeight \"%1\" is not a number, please correct the highlighted cell."},
         {"split", split, "From", all, "Interval",
-         "Incorrect From <= 0.0, please correct the highlighted cell and/or translate on Z the set of meshes "
-         "accordingly."},
-        {"split", split, "To", all, "Interval",
-         "Incorrect To <= 0.0, please correct the highlighted cell and/or translate on Z the set of meshes "
-         "accordingly."},
-        {"split", split, "Layers", all, "Interval", "Incorrect number of layers, please correct the highlighted row."},
+         "Range 1: From \"%1\" is not a number, please correct the highlighted cell."},
+        {"split", split, "To", all, "Interval", "Range 1: To \"%1\" is not a number, please correct the highlighted cell."},
+        {"split", split, "Layers", all, "Interval",
+         "Range 1: Layers \"%1\" is not a number, please correct the highlighted cell."},
         // the inset tables, read unchecked: a refused cell takes its text back
         {"detailed insets", detailedInsets, "Width", all, "SliceDialog Insets", kNumber},
         {"detailed insets", detailedInsets, "Overlap", all, "SliceDialog Insets", kNumber},
@@ -302,7 +302,8 @@ TEST(TypedNonFinite, EveryParameterFieldRefusesNanAndInfOnOk)
                 continue;  // the next rows still tell
             }
             EXPECT_EQ(answerer.boxes[0].title, c.title);
-            EXPECT_EQ(answerer.boxes[0].text, c.message);
+            const QString message = QString(c.message).contains("%1") ? QString(c.message).arg(text) : c.message;
+            EXPECT_EQ(answerer.boxes[0].text, message);
             EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
             EXPECT_TRUE(h.refused());
             if (target.edit != nullptr) {

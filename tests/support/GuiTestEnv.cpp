@@ -70,6 +70,8 @@ GuiTestEnv::GuiTestEnv(const std::string& name)
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     // the per-user start-up database (the user's data folder) under the fresh home
     ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    // and the logs (the state folder) too
+    ::setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
     ensureGuiApp();
     // The settings store caches its folder: point it at this test's folder.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(config));

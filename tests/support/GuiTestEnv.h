@@ -15,7 +15,8 @@ class QWidget;
 // organisation and application names and its icons registered.
 void ensureGuiApp();
 
-// One test's private world: a fresh HOME, XDG_CONFIG_HOME (also the settings store) and
+// One test's private world: a fresh HOME, XDG_CONFIG_HOME (also the settings store), the
+// data and state folders under HOME (XDG_DATA_HOME, XDG_STATE_HOME) and
 // working directory holding the program's working-directory files ("plugins.cfg",
 // "resources.cfg", "bluehigh.ttf", the gizmo handle folders). The constructor changes into the
 // working directory; the destructor changes back.
@@ -31,7 +32,8 @@ public:
     std::string config;
     std::string work;    // the working directory
 
-    std::string userFolder() const { return home + "/.quintrel3d/"; }
+    // the program's logs, in the state folder
+    std::string userFolder() const { return home + "/.local/state/quintrel3d/"; }
     std::string debugLogFile() const { return userFolder() + "quintrel3d_debugLogFile"; }
     std::vector<std::string> debugLogLines() const;
 

@@ -82,7 +82,10 @@ protected:
     Ogre::SceneNode* importFile(const std::string& path)
     {
         QStringList files = {QString::fromStdString(path)};
-        viewer->onImport(&files);
+        {
+            ModalAnswerer answerer;  // a mesh the bed has no room for is said to stand off it
+            viewer->onImport(&files);
+        }
         const ProjectMeshEntry& entry = viewer->meshList.entries.back();
         return entry.instances.back()->getParentSceneNode();
     }
@@ -238,7 +241,7 @@ TEST_F(ArrangeTest, AnEmptyPlateStillTellsItChanged)
     EXPECT_TRUE(viewer->modified);
 }
 
-TEST_F(ArrangeTest, ImportPlacementPushesAlongXUntilNothingOverlaps)
+TEST_F(ArrangeTest, ImportPlacementFindsFreeRoomBesideTheOthers)
 {
     // an empty plate: centred on the origin, on the bed
     Ogre::SceneNode* first = importBox(10, 10, 10);
@@ -246,10 +249,10 @@ TEST_F(ArrangeTest, ImportPlacementPushesAlongXUntilNothingOverlaps)
     EXPECT_NEAR(b.minX, -5, 1e-4);
     EXPECT_NEAR(b.maxY, 5, 1e-4);
     EXPECT_NEAR(b.minZ, 0, 1e-4);
-    // touching on one face counts: half steps of 5 mm until the box is clear of the first
+    // beside the first in the bed's free room, 10 mm apart as Duplicate's copies stand
     Ogre::SceneNode* second = importBox(10, 10, 10);
     b = boxOf(second);
-    EXPECT_NEAR(b.minX, 10, 1e-4);
+    EXPECT_NEAR(b.minX, 15, 1e-4);
     EXPECT_NEAR(b.minY, -5, 1e-4);
 }
 
@@ -260,7 +263,8 @@ TEST_F(ArrangeTest, APlateOfNoXSizeDoesNotHoldTheImportForever)
     Ogre::SceneNode* wall = importFile(flat);
     ASSERT_NEAR(boxOf(wall).maxX - boxOf(wall).minX, 0, 1e-6);
     Ogre::SceneNode* cubeNode = importBox(10, 10, 10);
-    EXPECT_GT(boxOf(cubeNode).minX, boxOf(wall).maxX);
+    const Box c = boxOf(cubeNode), w = boxOf(wall);
+    EXPECT_TRUE(c.minX >= w.maxX + 10 - 1e-4 || c.maxX <= w.minX - 10 + 1e-4) << c.minX << " " << c.maxX;
 }
 
 TEST_F(ArrangeTest, ANullBoxIsReportedAndTheNodeStays)

@@ -466,12 +466,13 @@ TEST_F(GroupsTest, CopiesGetTheSourceSupportStateOnTheirOwnPlacedMesh) {
     const Ogre::AxisAlignedBox box = entry.instances[2]->getWorldBoundingBox(true);
     EXPECT_NEAR(copy->placedModel->box.xMin, box.getMinimum().x * 100.0, 1.0);
     EXPECT_EQ(copy->sceneNodes.size(), 2u);  // bed and object pillar displays
-    // the move of the copy is recorded, with no increment
-    ASSERT_EQ(viewer->undoStack->count(), 1);
+    // the move of the copy is recorded, with no increment, then the Duplicate itself, whose
+    // undo takes the copy away
+    ASSERT_EQ(viewer->undoStack->count(), 2);
     EXPECT_EQ(viewer->undoStack->text(0), "Translate");
-    const Ogre::Vector3 before = entry.instances[2]->getParentSceneNode()->getPosition();
+    EXPECT_EQ(viewer->undoStack->text(1), "Duplicate");
     viewer->undoStack->undo();
-    EXPECT_EQ(entry.instances[2]->getParentSceneNode()->getPosition(), before);
+    EXPECT_EQ(entry.instances[2], nullptr);
 }
 
 TEST_F(GroupsTest, TranslationMovesSupportsAndUndoes) {

@@ -167,7 +167,7 @@ TEST_F(ImportErrorButtonsTest, ImportNoneLeavesNothingBehind)
 }
 
 // A mesh far larger than the bed is imported as it is, with one warning that names it and
-// asks about its units; one that merely does not fit says nothing.
+// asks about its units; one that merely does not fit is said to find no room.
 TEST_F(ImportErrorButtonsTest, AMeshFarLargerThanTheBedAsksAboutItsUnits)
 {
     ASSERT_GT(viewer->bed.volumeX, 0.0);
@@ -176,8 +176,13 @@ TEST_F(ImportErrorButtonsTest, AMeshFarLargerThanTheBedAsksAboutItsUnits)
     writeCubeStl(inches, bedSide * 6);
     const std::string large = env.work + "/large.stl";
     writeCubeStl(large, bedSide * 2);
+    // no room on the bed for it: said so, no more
     import({QString::fromStdString(large)});
-    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_TRUE(answerer.boxes[0].text.startsWith("The bed has no free room for these meshes"))
+        << answerer.boxes[0].text.toStdString();
+    EXPECT_TRUE(answerer.boxes[0].text.endsWith("\nlarge.stl")) << answerer.boxes[0].text.toStdString();
+    answerer.boxes.clear();
     import({QString::fromStdString(inches)});
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].title, "Import");

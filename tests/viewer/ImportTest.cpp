@@ -292,7 +292,7 @@ TEST_F(ImportTest, ImportCentresKeepsTheBoxAndPlacesOnTheBedWithoutOverlap)
     EXPECT_DOUBLE_EQ(entry.mesh->box.xMin, -5000.0);
     EXPECT_DOUBLE_EQ(entry.mesh->box.zMax, 5000.0);
     // scene units: the 10 mm cube is 100 units; the first stands centred with its bottom on
-    // the bed, the second moved along +x by half widths until it no longer overlaps
+    // the bed, the second beside it in the bed's free room
     const Ogre::AxisAlignedBox first = entry.instances[0]->getWorldBoundingBox(true);
     const Ogre::AxisAlignedBox second = entry.instances[1]->getWorldBoundingBox(true);
     EXPECT_NEAR(first.getCenter().x, 0.0f, 1e-3);
@@ -300,7 +300,8 @@ TEST_F(ImportTest, ImportCentresKeepsTheBoxAndPlacesOnTheBedWithoutOverlap)
     EXPECT_NEAR(first.getMinimum().z, 0.0f, 1e-3);
     EXPECT_NEAR(second.getMinimum().z, 0.0f, 1e-3);
     EXPECT_GT(second.getMinimum().x, first.getMaximum().x);
-    EXPECT_NEAR(second.getCenter().x, 150.0f, 1e-3);  // three half-width steps: 50, 100, 150
+    // beside the first in free room, 10 mm apart as copies stand: 5 + 10 + 5 mm from the middle
+    EXPECT_NEAR(second.getCenter().x, 200.0f, 1e-3);
     // the support state took the arranged transform as its reference
     EXPECT_FLOAT_EQ(entry.supports[1]->referencePosition[0], entry.instances[1]->getParentSceneNode()->getPosition().x);
     // every name joined the recent files

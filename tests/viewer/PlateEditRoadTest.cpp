@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUndoStack>
+#include <QStatusBar>
 
 #include "dialogs/MeshInstanceSupport.h"
 #include "slicing/supports/FaceSupports.h"
@@ -461,3 +463,74 @@ TEST_F(PlateEditRoadTest, ACopysSupportsStandUnderTheCopy)
 }
 
 }  // namespace
+
+// Delete, Clear Bed and Duplicate are undo steps as a move is: Edit > Undo brings back what
+// Delete and Clear Bed took, where it stood and as it was turned, and takes away the copy;
+// the earlier move still undoes after them; Redo does each again; the status bar names the
+// step undone, or says there is none.
+TEST_F(PlateEditRoadTest, DeleteClearBedAndDuplicateAreUndoSteps)
+{
+    Ogre::SceneNode* a = importBox({12, 20, 5});
+    Ogre::SceneNode* b = importBox({30, 10, 8});
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    viewer->undoStack->clear();
+    const Ogre::Vector3 aStart = a->getPosition();
+    clickRow(a);
+    typeDockX(-40);
+    const Ogre::Vector3 aMoved = a->getPosition();
+    ASSERT_NE(aMoved, aStart);
+    const Ogre::Vector3 bAt = b->getPosition();
+    // where each part stands now, by its size
+    const auto standing = [this] {
+        std::vector<std::pair<float, Ogre::Vector3>> parts;
+        for (Ogre::ManualObject* object : objects()) {
+            const Ogre::AxisAlignedBox box = worldBox(object);
+            parts.emplace_back(box.getSize().x / kScenePerMm, object->getParentSceneNode()->getPosition());
+        }
+        std::sort(parts.begin(), parts.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+        return parts;
+    };
+    const auto undo = [this] { choose(window.ui->menuEdit, window.ui->actionUndo); };
+    const auto redo = [this] { choose(window.ui->menuEdit, window.ui->actionRedo); };
+    using Parts = std::vector<std::pair<float, Ogre::Vector3>>;
+
+    clickRow(a);  // a second click leaves a unselected
+    clickRow(b);
+    ASSERT_EQ(viewer->selectedNode, b);
+    choose(window.ui->menuEdit, window.ui->actionDelete);
+    ASSERT_EQ(objects().size(), 1u);
+    undo();
+    EXPECT_EQ(standing(), (Parts{{12, aMoved}, {30, bAt}}));
+    EXPECT_EQ(viewer->statusBar->currentMessage(), "Undone: Delete");
+    undo();  // the move before the Delete
+    EXPECT_EQ(standing(), (Parts{{12, aStart}, {30, bAt}}));
+    redo();
+    redo();
+    EXPECT_EQ(standing(), (Parts{{12, aMoved}}));
+
+    undo();
+    choose(window.ui->menuTools, window.ui->actionSlicerClearPlater);
+    ASSERT_TRUE(objects().empty());
+    undo();
+    EXPECT_EQ(standing(), (Parts{{12, aMoved}, {30, bAt}}));
+    EXPECT_EQ(viewer->statusBar->currentMessage(), "Undone: Clear Bed");
+
+    const Parts two = standing();
+    for (Ogre::ManualObject* object : objects())
+        if (worldBox(object).getSize().x / kScenePerMm < 20)
+            clickRow(object->getParentSceneNode());
+    ASSERT_NE(viewer->selectedNode, nullptr);
+    choose(window.ui->menuEdit, window.ui->actionDuplicate);
+    ASSERT_EQ(objects().size(), 3u);
+    const Parts three = standing();
+    undo();
+    EXPECT_EQ(standing(), two);
+    EXPECT_EQ(viewer->statusBar->currentMessage(), "Undone: Duplicate");
+    redo();
+    EXPECT_EQ(standing(), three);
+
+    viewer->undoStack->clear();
+    undo();
+    EXPECT_EQ(viewer->statusBar->currentMessage(), "Nothing to undo");
+}

@@ -671,7 +671,8 @@ TEST_F(PlateInputTest, UndoStepsOfARemovedMeshTouchNothing)
     };
     const Removal removals[] = {
         {"delete", [](OgreViewer* v, Ogre::SceneNode* n) { v->onDeleteHelper(n); }},
-        {"clear bed", [](OgreViewer* v, Ogre::SceneNode*) { v->clearBed(); }},
+        // the plate cleared without the Clear Bed command's own step
+        {"clear bed", [](OgreViewer* v, Ogre::SceneNode*) { v->clearPlate(); }},
     };
     const QString cube = QString::fromStdString(env.work + "/cube.stl");
     auto importOne = [&](Ogre::ManualObject*& object) {

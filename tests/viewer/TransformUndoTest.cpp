@@ -342,7 +342,8 @@ TEST_F(TransformUndoTest, StepsOfRemovedMeshesAreDroppedAndTheOthersStillUndo)
     };
     const Removal removals[] = {
         {"delete", [](OgreViewer* v, Ogre::SceneNode* n) { v->onDeleteHelper(n); }, true},
-        {"clear bed", [](OgreViewer* v, Ogre::SceneNode*) { v->clearBed(); }, false},
+        // the plate cleared without the Clear Bed command's own step
+        {"clear bed", [](OgreViewer* v, Ogre::SceneNode*) { v->clearPlate(); }, false},
     };
     for (const Removal& removal : removals) {
         SCOPED_TRACE(removal.what);

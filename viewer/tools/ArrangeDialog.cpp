@@ -8,6 +8,7 @@
 
 #include <Ogre.h>
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "app/FieldChecks.h"
@@ -218,6 +219,16 @@ void ArrangeDialog::importFilesBasicArrange(Ogre::SceneNode* node, Ogre::ManualO
     const Ogre::Vector3 centre = candidate.getCenter();
     Ogre::Vector3 offset(-centre.x, -centre.y, -candidate.getMinimum().z);
     translateBox(candidate, offset);
+    // centred, or in the bed's free room as copies are placed
+    node->setPosition(node->getPosition() + offset);
+    if (viewer->placeInFreeRoom(node))
+        return;
+    // no room: beside the others along +x, off the bed, and said so once the import ends
+    std::string name;
+    if (!viewer->meshList.nameOfNode(object, name))
+        name = object->getName();
+    viewer->importsWithoutRoom << QFileInfo(QString::fromStdString(name)).fileName();
+    node->setPosition(node->getPosition() - offset);
 
     // The other meshes' world boxes, once: nothing moves them during the scan.
     std::vector<Ogre::AxisAlignedBox> others;

@@ -34,11 +34,13 @@ public slots:
     void stripPackingFirstFitDecreasingHeight();
     // The named node and object of the viewer's scene; nothing when either is missing.
     void importFilesBasicArrange(const std::string& sceneNodeName, const std::string& manualObjectName);
-    // Puts the node's world box centred on x = 0, y = 0 with its bottom at z = 0, then
-    // along +x while it overlaps (touching counts) another mesh, by half that mesh's width;
-    // after 1000 steps, or a step too small to move a float, it jumps past the rightmost
-    // mesh at once, so it ends whatever the sizes. A null or infinite box is reported
-    // ("Import File") and the node stays where it is.
+    // Puts the node's world box centred on x = 0, y = 0 with its bottom at z = 0, kept there
+    // when that is free room on the bed, else moved to free room as OgreViewer::placeInFreeRoom
+    // finds it. With no room on the bed the mesh's name joins the viewer's importsWithoutRoom
+    // and the box goes along +x while it overlaps (touching counts) another mesh, by half
+    // that mesh's width; after 1000 steps, or a step too small to move a float, it jumps past
+    // the rightmost mesh at once, so it ends whatever the sizes. A null or infinite box is
+    // reported ("Import File") and the node stays where it is.
     void importFilesBasicArrange(Ogre::SceneNode* sceneNode, Ogre::ManualObject* manualObject);
     // Every bad field is selected and focused in turn, and one "Arrange" box says so.
     void checkValues();

@@ -1,9 +1,12 @@
 #include "viewer/tools/ViewerCommands.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <Ogre.h>
 
+#include "dialogs/MeshInstanceSupport.h"
+#include "geometry/MeshModel.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 
@@ -117,3 +120,85 @@ void ScaleCommand::apply(const Ogre::Vector3& scale, const Ogre::Vector3& positi
 void ScaleCommand::undo() { apply(oldScale_, oldPosition_); }
 void ScaleCommand::redo() { apply(newScale_, newPosition_); }
 bool ScaleCommand::mergeWith(const QUndoCommand* other) { return neverMerge(other); }
+
+std::vector<PlateInstanceRecord> plateInstanceRecords(OgreViewer* viewer) {
+    std::vector<PlateInstanceRecord> records;
+    if (viewer == nullptr) return records;
+    for (const ProjectMeshEntry& entry : viewer->meshList.entries)
+        for (Ogre::ManualObject* object : entry.instances) {
+            Ogre::SceneNode* node = object != nullptr ? object->getParentSceneNode() : nullptr;
+            if (node == nullptr || entry.mesh == nullptr) continue;
+            PlateInstanceRecord r;
+            r.nodeName = node->getName();
+            r.file = QString::fromStdString(entry.name);
+            r.sha1 = QString::fromStdString(entry.sha1);
+            r.fileSize = qulonglong(std::max<int64_t>(entry.fileSize, 0));
+            r.centred = entry.mesh->originalBox != nullptr;
+            r.position = node->getPosition();
+            r.scale = node->getScale();
+            r.orientation = node->getOrientation();
+            const auto material = viewer->objectMaterials.find(object);
+            if (material != viewer->objectMaterials.end()) r.material = material->second;
+            records.push_back(std::move(r));
+        }
+    return records;
+}
+
+PlateInstancesCommand::PlateInstancesCommand(OgreViewer* viewer, Change change,
+                                             std::vector<PlateInstanceRecord> instances, const QString& text,
+                                             QUndoCommand* parent)
+    : QUndoCommand(text, parent), viewer_(viewer), change_(change), instances_(std::move(instances)) {}
+
+void PlateInstancesCommand::bringBack() {
+    for (PlateInstanceRecord& r : instances_) {
+        std::vector<Ogre::ManualObject*> objects;
+        std::vector<Ogre::SceneNode*> nodes;
+        std::vector<OgreViewer::InstanceKey> keys;
+        OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
+        OgreViewer::Fixes<qulonglong> sizeFixes;
+        viewer_->importFiles({r.file}, {r.sha1}, {r.fileSize}, objects, nodes, keys, false, fileFixes, sha1Fixes,
+                             sizeFixes, r.centred, nullptr);
+        if (nodes.empty()) {  // the file is gone, or the repair dialog left it out
+            r.nodeName.clear();
+            continue;
+        }
+        Ogre::SceneNode* node = nodes.front();
+        node->setScale(r.scale);
+        node->setOrientation(r.orientation);
+        node->setPosition(r.position);
+        if (MeshInstanceSupport* support = viewer_->supportOfNode(node)) support->saveTransform();
+        if (!r.material.empty())
+            for (Ogre::ManualObject* object : objects) {
+                object->setMaterialName(0, r.material, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+                viewer_->objectMaterials[object] = r.material;
+            }
+        r.nodeName = node->getName();
+    }
+}
+
+void PlateInstancesCommand::takeAway() {
+    for (const PlateInstanceRecord& r : instances_)
+        if (Ogre::SceneNode* node = liveInstanceNode(viewer_, r.nodeName)) viewer_->onDeleteHelper(node);
+}
+
+void PlateInstancesCommand::apply(bool present) {
+    if (present)
+        bringBack();
+    else
+        takeAway();
+    viewer_->modified = true;
+    viewer_->meshChangeSelectedItems();
+    renderFrame(viewer_);
+}
+
+void PlateInstancesCommand::undo() { apply(change_ == Change::Removed); }
+
+void PlateInstancesCommand::redo() {
+    if (!pushed_) {
+        pushed_ = true;
+        return;
+    }
+    apply(change_ == Change::Added);
+}
+
+bool PlateInstancesCommand::mergeWith(const QUndoCommand* other) { return neverMerge(other); }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <QString>
 
 #include <QUndoCommand>
 
@@ -94,4 +97,45 @@ private:
     std::string nodeName_;
     Ogre::Vector3 oldScale_, newScale_;
     Ogre::Vector3 oldPosition_, newPosition_;
+};
+
+// One mesh instance of the plate as an undo step brings it back: read again from its file
+// (the mesh goes with its last instance), with its transform and material. Scene units.
+struct PlateInstanceRecord {
+    std::string nodeName;  // the instance node's name while it stands; a new one once brought back
+    QString file;          // the file's path as imported
+    QString sha1;          // the file's SHA-1 when it was read: another content goes to the repair dialog
+    qulonglong fileSize = 0;
+    bool centred = true;   // the import centred the mesh and kept its box
+    Ogre::Vector3 position, scale;
+    Ogre::Quaternion orientation;
+    std::string material;  // empty: the default
+};
+
+// Every mesh instance of the viewer's plate (wipe towers are none), in mesh and instance order.
+std::vector<PlateInstanceRecord> plateInstanceRecords(OgreViewer* viewer);
+
+// Undo step of instances taken off the plate (Delete, Clear Bed) or put on it (Duplicate),
+// named by `text`. The change has happened when it is pushed: its first redo does nothing.
+// Bringing an instance back reads its file again and gives it its transform and material
+// (its supports and its group are not kept); taking one away deletes it as Delete does.
+class PlateInstancesCommand : public QUndoCommand {
+public:
+    enum class Change { Removed, Added };
+    PlateInstancesCommand(OgreViewer* viewer, Change change, std::vector<PlateInstanceRecord> instances,
+                          const QString& text, QUndoCommand* parent = nullptr);
+    void undo() override;
+    void redo() override;
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    void bringBack();
+    void takeAway();
+    // The instances brought back (`present`) or taken away, then the views refreshed.
+    void apply(bool present);
+
+    OgreViewer* viewer_;  // not owned
+    Change change_;
+    std::vector<PlateInstanceRecord> instances_;
+    bool pushed_ = false;  // the first redo, at the push, found the change made
 };
