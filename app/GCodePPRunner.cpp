@@ -150,7 +150,8 @@ bool GCodePPRunner::isRunning() const { return running_ || current_ >= 0; }
 
 void GCodePPRunner::setup(QTableWidget* table, QString fileName) { setupThen(table, fileName, {}); }
 
-void GCodePPRunner::setupThen(QTableWidget* table, const QString& fileName, std::function<void()> afterwards)
+void GCodePPRunner::setupThen(QTableWidget* table, const QString& fileName, std::function<void()> afterwards,
+                              std::function<void(FileOutcome, const QString&)> ended)
 {
     if (!isRunning() && next_ >= int(commands_.size())) {
         // every row shown has ended: this save starts a new list
@@ -166,11 +167,16 @@ void GCodePPRunner::setupThen(QTableWidget* table, const QString& fileName, std:
             if (isEnabledItem(table->item(r, 0)))
                 addRow(*table, r, fileName);
     if (tableWidget->rowCount() == firstRow) {
+        if (ended)
+            ended(FileOutcome::Processed, QString());
         if (afterwards)
             afterwards();
         return;
     }
     commands_.back().afterwards = std::move(afterwards);
+    commands_.back().ended = std::move(ended);
+    for (int row = firstRow; row < tableWidget->rowCount(); ++row)
+        commands_[size_t(row)].fileFirstRow = firstRow;
     if (running_)
         showProgress();
 }
@@ -292,10 +298,29 @@ void GCodePPRunner::commandEnded(int row)
 
 void GCodePPRunner::runAfterwards(int row)
 {
-    std::function<void()> afterwards = std::move(commands_[size_t(row)].afterwards);
-    commands_[size_t(row)].afterwards = nullptr;
+    Command& command = commands_[size_t(row)];
+    std::function<void()> afterwards = std::move(command.afterwards);
+    command.afterwards = nullptr;
+    std::function<void(FileOutcome, const QString&)> ended = std::move(command.ended);
+    command.ended = nullptr;
+    QString failed;
+    for (int r = command.fileFirstRow; r <= row && failed.isEmpty(); ++r) {
+        const QTableWidgetItem* status = tableWidget->item(r, 0);
+        if (status == nullptr || status->text() != tr("Exit OK"))
+            failed = commands_[size_t(r)].title;
+    }
+    if (ended)
+        ended(failed.isEmpty() ? FileOutcome::Processed : FileOutcome::Failed, failed);
     if (afterwards)
         afterwards();
+}
+
+void GCodePPRunner::tellCancelled()
+{
+    std::vector<std::function<void()>> ends;
+    ends.swap(cancelledEnds_);
+    for (const std::function<void()>& tell : ends)
+        tell();
 }
 
 void GCodePPRunner::timedOut()
@@ -310,6 +335,20 @@ void GCodePPRunner::cancel()
 {
     if (!isRunning())
         return;
+    // which file stands as it was saved and which one a command had begun on: told once
+    // the stopped command has ended
+    const QString stopped = current_ >= 0 ? commands_[size_t(current_)].title : QString();
+    for (int row = 0; row < int(commands_.size()); ++row) {
+        Command& command = commands_[size_t(row)];
+        if (!command.ended)
+            continue;  // no file ends here, or it was told
+        const bool untouched = command.fileFirstRow >= next_;
+        const QString title = !untouched && current_ >= command.fileFirstRow && current_ <= row ? stopped : QString();
+        cancelledEnds_.push_back([ended = std::move(command.ended), untouched, title] {
+            ended(untouched ? FileOutcome::CancelledUntouched : FileOutcome::CancelledPartway, title);
+        });
+        command.ended = nullptr;
+    }
     for (int row = next_; row < int(commands_.size()); ++row) {
         commands_[size_t(row)].afterwards = nullptr;
         detailsDialogs[row]->error->setPlainText(tr("Canceled : the run was cancelled before the command started."));
@@ -332,6 +371,7 @@ void GCodePPRunner::endRun()
     cancelling_ = false;
     progress->hide();
     progress->reset();
+    tellCancelled();
     emit runsEnded();
 }
 

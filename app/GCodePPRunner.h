@@ -52,9 +52,22 @@ public:
     // A command runs or waits its turn.
     bool isRunning() const;
 
+    // What became of a file's commands.
+    enum class FileOutcome {
+        Processed,           // every command of the file exited with 0
+        Failed,              // every command ended, one or more with an error
+        CancelledUntouched,  // a Cancel stopped the run before any command of the file started
+        CancelledPartway,    // a Cancel stopped the run once a command of the file had started
+    };
+
     // As setup; `afterwards` runs once every command of this file has ended, at once when
-    // the table enables none, and never when the run is cancelled first.
-    void setupThen(QTableWidget* table, const QString& fileName, std::function<void()> afterwards);
+    // the table enables none, and never when the run is cancelled first. `ended` runs once
+    // for the file in every case: when its last command has ended (at once, Processed, when
+    // the table enables none), or when a Cancel has stopped the run, once the stopped command
+    // has ended; with the title of the command that failed or was stopped (empty when none).
+    // `ended` runs before `afterwards`.
+    void setupThen(QTableWidget* table, const QString& fileName, std::function<void()> afterwards,
+                   std::function<void(FileOutcome, const QString&)> ended = {});
 
 signals:
     // The last queued command ended (or the run was cancelled).
@@ -79,6 +92,8 @@ private:
         QString fileName;
         QString title;  // the row's name, or its program
         std::function<void()> afterwards;  // on the last row of its file only
+        std::function<void(FileOutcome, const QString&)> ended;  // the same
+        int fileFirstRow = 0;  // the first row of the same save of the same file
     };
 
     // Appends row r of the configuration table for fileName, with its details dialog.
@@ -90,6 +105,8 @@ private:
     void showProgress();
     void endRun();
     void runAfterwards(int row);
+    // The callbacks a Cancel ended, told once the run has ended.
+    void tellCancelled();
 
     std::vector<Command> commands_;
     int next_ = 0;      // the first row not yet started
@@ -98,6 +115,7 @@ private:
     bool cancelling_ = false;
     bool timedOut_ = false;
     int doneInRun_ = 0;  // rows ended since the queue was last idle
+    std::vector<std::function<void()>> cancelledEnds_;
     QTimer timeout_;
     bool doubleClickConnected_ = false;
 };

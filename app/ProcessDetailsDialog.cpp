@@ -1,15 +1,63 @@
 #include "app/ProcessDetailsDialog.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryFile>
 #include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "geometry/Log.h"
+#include "geometry/ByteSizeText.h"
+
+// One output stream of the run: the shown tail and the file of the whole.
+struct ProcessDetailsDialog::Output {
+    QTextEdit* view = nullptr;
+    QLabel* note = nullptr;
+    QPushButton* open = nullptr;
+    const char* name = "";  // of the file: "stdout", "stderr"
+    std::unique_ptr<QTemporaryFile> whole;
+    bool wholeFailed = false;  // the file could not be made or written: the tail only
+    QByteArray tail;           // the last kShownOutputBytes at most
+    qint64 total = 0;          // bytes the run wrote
+    bool changed = false;      // since the last refresh
+};
+
 namespace {
+// A tab of an output stream: its text, and under it the note and the button of its whole file.
+QTextEdit* outputTab(QTabWidget* tabs, const char* name, const QString& title, QLabel*& note, QPushButton*& open)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QTextEdit;
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    edit->setAcceptRichText(false);
+    layout->addWidget(edit);
+    auto* row = new QHBoxLayout;
+    note = new QLabel;
+    note->setObjectName(QLatin1String(name) + QLatin1String("Note"));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    open = new QPushButton(QObject::tr("Open the Whole Output"));
+    open->setObjectName(QLatin1String(name) + QLatin1String("Open"));
+    open->setEnabled(false);
+    row->addWidget(note, 1);
+    row->addWidget(open);
+    layout->addLayout(row);
+    tabs->addTab(page, title);
+    return edit;
+}
+
 QTextEdit* textTab(QTabWidget* tabs, const char* name, const QString& title)
 {
     auto* edit = new QTextEdit;
@@ -18,11 +66,26 @@ QTextEdit* textTab(QTabWidget* tabs, const char* name, const QString& title)
     return edit;
 }
 
-// Bytes as UTF-8 text, ending at the first zero byte.
-QString readText(const QByteArray& bytes)
+// Bytes up to the first zero byte: a stream's text ends there.
+QByteArray beforeZero(const QByteArray& bytes)
 {
     const int zero = bytes.indexOf('\0');
-    return QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero));
+    return zero < 0 ? bytes : bytes.left(zero);
+}
+
+// The last `most` bytes of `tail`, starting on a whole line where one begins in the last
+// half, and never inside a UTF-8 sequence.
+void keepLast(QByteArray& tail, int most)
+{
+    if (tail.size() <= most)
+        return;
+    int from = tail.size() - most;
+    const int line = tail.indexOf('\n', from);
+    if (line >= 0 && line < from + most / 2)
+        from = line + 1;
+    while (from < tail.size() && (uchar(tail[from]) & 0xC0) == 0x80)
+        ++from;
+    tail.remove(0, from);
 }
 }  // namespace
 
@@ -58,8 +121,21 @@ ProcessDetailsDialog::ProcessDetailsDialog(const QString& formName, const QStrin
     form->addRow(QString(), kill);
     tabWidget->addTab(core, tr("Core"));
     cmdLine = textTab(tabWidget, "cmdLine", tr("CmdLine"));
-    stdOut = textTab(tabWidget, "stdOut", tr("StdOut"));
-    stdErr = textTab(tabWidget, "stdErr", tr("StdErr"));
+    stdOut = outputTab(tabWidget, "stdOut", tr("StdOut"), stdOutNote, openStdOut);
+    stdErr = outputTab(tabWidget, "stdErr", tr("StdErr"), stdErrNote, openStdErr);
+    out_ = std::make_unique<Output>();
+    err_ = std::make_unique<Output>();
+    out_->view = stdOut, out_->note = stdOutNote, out_->open = openStdOut, out_->name = "stdout";
+    err_->view = stdErr, err_->note = stdErrNote, err_->open = openStdErr, err_->name = "stderr";
+    for (Output* o : {out_.get(), err_.get()})
+        connect(o->open, &QPushButton::clicked, this, [o] {
+            if (o->whole)
+                QDesktopServices::openUrl(QUrl::fromLocalFile(o->whole->fileName()));
+        });
+    refresh_ = new QTimer(this);
+    refresh_->setSingleShot(true);
+    refresh_->setInterval(200);
+    connect(refresh_, &QTimer::timeout, this, &ProcessDetailsDialog::showOutputs);
     tabWidget->setCurrentIndex(0);
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(tabWidget);
@@ -74,6 +150,12 @@ ProcessDetailsDialog::ProcessDetailsDialog(const QString& formName, const QStrin
     connect(process, &QProcess::readyReadStandardError, this, &ProcessDetailsDialog::onStdErr);
     connect(process, &QProcess::readyReadStandardOutput, this, &ProcessDetailsDialog::onStdOut);
     connect(process, &QProcess::started, this, &ProcessDetailsDialog::onStarted);
+    // a new run's output begins afresh: as it starts, before any of its output can come (the
+    // started signal may come after the first output)
+    connect(process, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {
+        if (state == QProcess::Starting)
+            beginOutputs();
+    });
 }
 
 ProcessDetailsDialog::~ProcessDetailsDialog()
@@ -127,13 +209,94 @@ void ProcessDetailsDialog::onFinished(int exitCode, QProcess::ExitStatus exitSta
     else
         status = tr("Unknown exit status");
     finishedStatusCode->setText(tr("Exit code: ") + QString::number(exitCode) + tr(" Exit status = ") + status);
+    showOutputs();
 }
 
-void ProcessDetailsDialog::onStdErr() { stdErr->append(readText(process->readAllStandardError())); }
+void ProcessDetailsDialog::onStdErr() { take(QProcess::StandardError, process->readAllStandardError()); }
 
-void ProcessDetailsDialog::onStdOut() { stdOut->append(readText(process->readAllStandardOutput())); }
+void ProcessDetailsDialog::onStdOut() { take(QProcess::StandardOutput, process->readAllStandardOutput()); }
 
 void ProcessDetailsDialog::onStarted() { started->setChecked(true); }
+
+void ProcessDetailsDialog::beginOutputs()
+{
+    for (Output* o : {out_.get(), err_.get()}) {
+        o->whole.reset();
+        o->wholeFailed = false;
+        o->tail.clear();
+        o->total = 0;
+        o->changed = true;
+    }
+    showOutputs();
+}
+
+ProcessDetailsDialog::Output& ProcessDetailsDialog::output(QProcess::ProcessChannel channel) const
+{
+    return channel == QProcess::StandardError ? *err_ : *out_;
+}
+
+QString ProcessDetailsDialog::wholeOutputFile(QProcess::ProcessChannel channel) const
+{
+    const Output& o = output(channel);
+    return o.whole ? o.whole->fileName() : QString();
+}
+
+void ProcessDetailsDialog::take(QProcess::ProcessChannel channel, const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    Output& o = output(channel);
+    if (!o.whole && !o.wholeFailed) {
+        o.whole = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quintrel3d-XXXXXX-") +
+                                                   QLatin1String(o.name) + QStringLiteral(".txt"));
+        if (!o.whole->open()) {
+            SLOG_WARNING(App) << "ProcessDetailsDialog::take" << " cannot make a file for the whole " << o.name
+                              << ": only its end is kept.";
+            o.whole.reset();
+            o.wholeFailed = true;
+        }
+    }
+    if (o.whole && o.whole->write(bytes) != bytes.size()) {
+        SLOG_WARNING(App) << "ProcessDetailsDialog::take" << " cannot write " << o.whole->fileName().toStdString()
+                          << ": the whole " << o.name << " is not kept past " << o.total << " bytes.";
+        o.whole.reset();
+        o.wholeFailed = true;
+    }
+    if (o.whole)
+        o.whole->flush();
+    o.total += bytes.size();
+    o.tail += beforeZero(bytes);
+    keepLast(o.tail, kShownOutputBytes);
+    o.changed = true;
+    if (!refresh_->isActive())
+        refresh_->start();
+}
+
+void ProcessDetailsDialog::showOutputs()
+{
+    refresh_->stop();
+    for (Output* o : {out_.get(), err_.get()}) {
+        if (!o->changed)
+            continue;
+        o->changed = false;
+        o->view->setPlainText(QString::fromUtf8(o->tail));
+        o->view->moveCursor(QTextCursor::End);
+        o->open->setEnabled(o->whole != nullptr);
+        const QString size = QString::fromStdString(byteSizeText(uint64_t(o->total)));
+        if (o->total > o->tail.size() && o->whole)
+            o->note->setText(tr("The last %1 of %2 are shown; the whole output is in %3.")
+                                 .arg(QString::fromStdString(byteSizeText(uint64_t(o->tail.size()))),
+                                      size, o->whole->fileName()));
+        else if (o->total > o->tail.size())
+            o->note->setText(tr("The last %1 of %2 are shown; the whole output could not be kept.")
+                                 .arg(QString::fromStdString(byteSizeText(uint64_t(o->tail.size()))),
+                                      size));
+        else if (o->whole)
+            o->note->setText(tr("The whole output is also in %1.").arg(o->whole->fileName()));
+        else
+            o->note->clear();
+    }
+}
 
 GCodePPDRunner::GCodePPDRunner(QWidget* parent)
     : ProcessDetailsDialog(QStringLiteral("GCodePPRDetailsDialog"), tr("GCode Post Processing"), parent)

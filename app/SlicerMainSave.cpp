@@ -203,6 +203,56 @@ void startGpx(SlicerMain* window, const SaveItems& items, const QString& fileNam
         items.showGpxDialog();
 }
 
+// What a save has to tell once the post-processing of every file it wrote is over.
+struct SaveTelling {
+    QStringList written;
+    QStringList notes;  // one a file, empty for a file processed (or with nothing to run)
+    int left = 0;       // files whose commands have not ended yet
+};
+
+// Which file stands after its commands, in the user's words; empty when it was processed.
+QString outcomeNote(const QString& file, GCodePPRunner::FileOutcome outcome, const QString& command)
+{
+    switch (outcome) {
+    case GCodePPRunner::FileOutcome::Processed: return QString();
+    case GCodePPRunner::FileOutcome::Failed:
+        return SlicerMain::tr("%1 is as its post-processing left it: the command \"%2\" ended with an error.")
+            .arg(file, command);
+    case GCodePPRunner::FileOutcome::CancelledUntouched:
+        return SlicerMain::tr("%1 stands as it was saved: no post-processing command ran on it.").arg(file);
+    case GCodePPRunner::FileOutcome::CancelledPartway:
+        if (command.isEmpty())
+            return SlicerMain::tr("%1 stands as its first post-processing commands left it: the others did not run.")
+                .arg(file);
+        return SlicerMain::tr("%1 may be half processed: the command \"%2\" was stopped while it ran on it.")
+            .arg(file, command);
+    }
+    return QString();
+}
+
+// "GCode Saved Successfully" once every file is processed, the status bar saying it too;
+// otherwise one box saying, file by file, what stands.
+void tellSaved(SlicerMain* window, const SaveTelling& telling)
+{
+    QStringList problems;
+    for (const QString& note : telling.notes)
+        if (!note.isEmpty())
+            problems.append(note);
+    if (!problems.isEmpty()) {
+        window->statusBar()->showMessage(
+            SlicerMain::tr("GCode saved, its post-processing did not finish: %1").arg(telling.written.join(", ")));
+        QMessageBox::warning(window, SlicerMain::tr("Save GCode file"),
+                             SlicerMain::tr("The GCode was saved, but its post-processing did not finish.") + "\n" +
+                                 problems.join("\n"),
+                             QMessageBox::Ok);
+        return;
+    }
+    window->statusBar()->showMessage(SlicerMain::tr("GCode saved: %1").arg(telling.written.join(", ")));
+    // every file written, one a line: print mode 2 never writes the chosen name itself
+    window->path->setPlainText(telling.written.join("\n"));
+    slicersubwindows::showRaiseActivate(window->gcodeSavedDialog);
+}
+
 void saveGCode(SlicerMain* window, const SaveItems& items)
 {
     if (items.result == nullptr)
@@ -247,28 +297,40 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
                          items.gpxProcess != nullptr;
     if (postProcess) {
         // The commands run in their own processes, queued behind those of earlier saves; a
-        // file goes to the converter once its commands have ended.
+        // file goes to the converter once its commands have ended, and the save is told
+        // once every file's commands are over.
         if (window->preferencesDialog != nullptr)
             items.runner->finishTimeoutMs = window->preferencesDialog->postProcessingTimeoutMs();
         SaveItems later = items;
         later.result.reset();
-        for (const QString& file : written) {
+        auto telling = std::make_shared<SaveTelling>();
+        telling->written = written;
+        telling->left = written.size();
+        while (telling->notes.size() < written.size())
+            telling->notes.append(QString());
+        const QPointer<SlicerMain> guard(window);
+        for (int i = 0; i < written.size(); ++i) {
+            const QString file = written[i];
             std::function<void()> afterwards;
             if (convert)
                 afterwards = [window, later, file] { startGpx(window, later, file); };
-            items.runner->setupThen(table, file, std::move(afterwards));
+            auto ended = [guard, telling, i, file](GCodePPRunner::FileOutcome outcome, const QString& command) {
+                telling->notes[i] = outcomeNote(file, outcome, command);
+                if (--telling->left == 0 && guard != nullptr)
+                    tellSaved(guard, *telling);
+            };
+            items.runner->setupThen(table, file, std::move(afterwards), std::move(ended));
         }
+        cursor.restore();
         items.showRunner();
         items.runner->runAll();
-    } else if (convert) {
-        for (const QString& file : written)
-            startGpx(window, items, file);
+        return;
     }
     cursor.restore();
-
-    // every file written, one a line: print mode 2 never writes the chosen name itself
-    window->path->setPlainText(written.join("\n"));
-    slicersubwindows::showRaiseActivate(window->gcodeSavedDialog);
+    tellSaved(window, SaveTelling{written, QStringList(), 0});
+    if (convert)
+        for (const QString& file : written)
+            startGpx(window, items, file);
 }
 
 // The box that makes the save start the converter.

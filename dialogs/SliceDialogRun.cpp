@@ -421,13 +421,8 @@ void SliceDialog::runSlice()
         slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
-    if (project != nullptr) {
-        if (QMessageBox::question(form.window, tr("Slice"), tr("Are you sure you want to re slice ?"),
-                                  QMessageBox::Yes | QMessageBox::No)
-            != QMessageBox::Yes)
-            return;
-        releaseProject();
-    }
+    // one question before a re-slice: the launch asks whether the result it holds may go
+    releaseProject();
     project = new SlicerProject;
     bool failed = false;
     SetSlicerProjectFromSliceDialog(failed);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <new>
 #include <string>
+
+#include "geometry/MeshMemoryBudget.h"
 
 // What one mesh file may produce before its reader refuses it. Both bounds are checked
 // before the memory they stand for is allocated.
@@ -14,6 +17,11 @@ struct MeshFileLimits {
     // What a glTF's text may make in memory before its library parses it: its values and
     // strings as the JSON and glTF libraries hold them, and the binary chunk they copy.
     uint64_t maxBuiltBytes = uint64_t(1) << 30;
+    // What a mesh may take in memory once read, shown and sliced (meshMemory), besides what the
+    // machine has free when the file is read.
+    uint64_t maxMemoryBytes = UINT64_MAX;
+
+    uint64_t memoryBudget() const { return std::min(maxMemoryBytes, meshMemory::machineBudgetBytes()); }
 };
 
 // Farthest a point of a mesh may lie from the origin on any axis, and widest a mesh may be,

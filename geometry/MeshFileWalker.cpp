@@ -38,10 +38,21 @@ constexpr int maxJsonNesting = 512;
 // Material files of an OBJ are small text files; anything larger is not read.
 constexpr uint64_t maxMaterialFileBytes = 16 * 1024 * 1024;
 
+// False with the reason in `why` when a model file of `size` bytes, held `heldPerByte`
+// times over, and a facet for every `usualFacetBytes` of them would not fit `budget`.
+bool memoryFits(uint64_t size, uint64_t budget, uint64_t heldPerByte, uint64_t usualFacetBytes, std::string& why)
+{
+    why = meshMemory::memoryProblem(usualFacetBytes > 0 ? size / usualFacetBytes : 0, size * heldPerByte, budget);
+    return why.empty();
+}
+
 // A whole file, when it is a regular file of at most `maxBytes`. Opened without blocking
 // and checked on the open descriptor, so a FIFO or a device never holds the caller and a
-// name swapped meanwhile is no way round the check. False with the reason in `why`.
-bool readRegularFile(const std::string& path, uint64_t maxBytes, std::vector<unsigned char>& bytes, std::string& why)
+// name swapped meanwhile is no way round the check. False with the reason in `why`. With a
+// `memoryBudget`, a model file is weighed first: its bytes `heldPerByte` times over, and a
+// facet for every `usualFacetBytes` of them (none when 0).
+bool readRegularFile(const std::string& path, uint64_t maxBytes, std::vector<unsigned char>& bytes, std::string& why,
+                     uint64_t memoryBudget = UINT64_MAX, uint64_t heldPerByte = 1, uint64_t usualFacetBytes = 0)
 {
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -55,6 +66,9 @@ bool readRegularFile(const std::string& path, uint64_t maxBytes, std::vector<uns
         why = "is not a regular file";
     } else if (uint64_t(info.st_size) > maxBytes) {
         why = "has " + std::to_string(info.st_size) + " bytes, more than the limit of " + std::to_string(maxBytes);
+    } else if (memoryBudget != UINT64_MAX &&
+               !memoryFits(uint64_t(info.st_size), memoryBudget, heldPerByte, usualFacetBytes, why)) {
+        // refused before its bytes are read
     } else {
         bytes.resize(size_t(info.st_size));
         size_t got = 0;
@@ -357,6 +371,44 @@ std::string readableLibraryError(std::string text)
     return text;
 }
 
+// Why bytes that begin as a glTF binary file are none this reader takes, in its own words
+// (the checks the glTF library makes of the container, before it is asked); empty when
+// the header and the chunks fit the bytes.
+std::string glbProblem(const unsigned char* data, size_t size)
+{
+    auto u32 = [data](size_t at) {
+        return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+               uint32_t(data[at + 3]) << 24;
+    };
+    if (size < 20)
+        return "it holds " + std::to_string(size) + " bytes, too few for the header and the JSON chunk (20 at least)";
+    const uint32_t version = u32(4), length = u32(8), jsonLength = u32(12), jsonType = u32(16);
+    if (version != 2)
+        return "it is a glTF binary file of version " + std::to_string(version) + "; only version 2 is read";
+    if (length > size)
+        return "its header gives a length of " + std::to_string(length) + " bytes, but the file holds " +
+               std::to_string(size);
+    if (jsonType != 0x4E4F534Au)
+        return "its first chunk is not the JSON chunk";
+    const uint64_t jsonEnd = 20 + uint64_t(jsonLength);
+    if (jsonLength == 0 || jsonEnd > length)
+        return "its JSON chunk of " + std::to_string(jsonLength) + " bytes does not fit the " + std::to_string(length) +
+               " bytes its header gives";
+    if (jsonEnd == length)
+        return std::string();  // no binary chunk
+    if (jsonEnd + 12 > length)
+        return "the " + std::to_string(length - jsonEnd) + " bytes after its JSON chunk are too few for a binary chunk";
+    const uint32_t binLength = u32(size_t(jsonEnd)), binType = u32(size_t(jsonEnd) + 4);
+    if (binLength < 4 || binLength % 4 != 0)
+        return "its binary chunk is " + std::to_string(binLength) + " bytes long, not a whole number of 4-byte words";
+    if (jsonEnd + 8 + binLength > length)
+        return "its binary chunk of " + std::to_string(binLength) + " bytes runs past the " + std::to_string(length) +
+               " bytes its header gives";
+    if (binType != 0x004E4942u)
+        return "its second chunk is not a binary chunk";
+    return std::string();
+}
+
 // Room for `more` elements, growing geometrically: one exact reserve per node or
 // primitive would copy the whole list each time.
 template <class T>
@@ -547,12 +599,24 @@ MeshFileWalker::Matrix4d MeshFileWalker::identity()
 
 namespace {
 
+// How a model file is weighed before it is read: its bytes held so many times over (the
+// library's own copy of a glTF's binary chunk), and a facet for so many of its bytes (an
+// OBJ's face and its share of the vertices, short); a glTF is weighed by its facets once
+// its counts are known.
+struct ModelWeight {
+    uint64_t heldPerByte = 1;
+    uint64_t usualFacetBytes = 0;
+};
+constexpr ModelWeight kObjWeight{1, 64};
+constexpr ModelWeight kGltfWeight{2, 0};
+
 // The read's file: its bytes, or none with the reason. The SHA-1 is of the bytes obtained
 // (of nothing when the file was refused).
-bool loadModelFile(const std::string& fileName, uint64_t maxBytes, const char* reader,
-                   std::vector<unsigned char>& bytes, std::string& sha1, std::string& why)
+bool loadModelFile(const std::string& fileName, const MeshFileLimits& limits, const ModelWeight& weight,
+                   const char* reader, std::vector<unsigned char>& bytes, std::string& sha1, std::string& why)
 {
-    const bool ok = readRegularFile(fileName, maxBytes, bytes, why);
+    const bool ok = readRegularFile(fileName, limits.maxBytes, bytes, why, limits.memoryBudget(), weight.heldPerByte,
+                                    weight.usualFacetBytes);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(reinterpret_cast<const char*>(bytes.data()), int(std::min<size_t>(bytes.size(), INT32_MAX)));
     for (size_t at = size_t(INT32_MAX); at < bytes.size(); at += size_t(INT32_MAX))
@@ -600,6 +664,16 @@ bool MeshFileWalker::fitsLimit(uint64_t more) const
     return more <= limits.maxTriangles && produced_ <= limits.maxTriangles - more;
 }
 
+bool MeshFileWalker::fitsMemory(const char* function, uint64_t triangles)
+{
+    // what the reader holds now is taken already: the memory free tells it
+    const std::string problem = meshMemory::memoryProblem(triangles, 0, limits.memoryBudget());
+    if (problem.empty())
+        return true;
+    refuse(function, (currentFile_.empty() ? std::string("the file") : baseNameOf(currentFile_)) + " " + problem);
+    return false;
+}
+
 int MeshFileWalker::readObjFile(const std::string& fileName, MeshModel& out)
 {
     error.clear();
@@ -608,7 +682,7 @@ int MeshFileWalker::readObjFile(const std::string& fileName, MeshModel& out)
     return guarded("readObjFile", error, [&]() {
         std::vector<unsigned char> bytes;
         std::string why;
-        if (!loadModelFile(fileName, limits.maxBytes, "readObjFile", bytes, sha1, why))
+        if (!loadModelFile(fileName, limits, kObjWeight, "readObjFile", bytes, sha1, why))
             return refuse("readObjFile", baseNameOf(fileName) + " " + why);
         tinyobj::attrib_t attrib;
         std::vector<tinyobj::shape_t> shapes;
@@ -659,6 +733,8 @@ int MeshFileWalker::appendObj(const void* attribPtr, const void* shapesPtr, Mesh
     if (!fitsLimit(faces))
         return refuse("readObjFile", std::to_string(faces) + " faces, more than the limit of " +
                                          std::to_string(limits.maxTriangles) + " triangles");
+    if (!fitsMemory("readObjFile", faces))
+        return -1;
     reserveMore(out.triangles, size_t(faces));
     for (const tinyobj::shape_t& shape : shapes) {
         size_t offset = 0;
@@ -698,7 +774,7 @@ int MeshFileWalker::readGltfFile(const std::string& fileName, MeshModel& out)
     return guarded("readGltfFile", error, [&]() {
         std::vector<unsigned char> bytes;
         std::string why;
-        if (!loadModelFile(fileName, limits.maxBytes, "readGltfFile", bytes, sha1, why))
+        if (!loadModelFile(fileName, limits, kGltfWeight, "readGltfFile", bytes, sha1, why))
             return refuse("readGltfFile", baseNameOf(fileName) + " " + why);
         const std::string folder = realFolderOf(fileName);
         return readGltf(bytes.data(), bytes.size(), folder, limits.maxBytes - bytes.size(), fileName, out);
@@ -754,6 +830,12 @@ int MeshFileWalker::readGltf(const unsigned char* data, size_t size, const std::
     tinygltf::Model model;
     const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
     const std::string shownName = name.empty() ? std::string() : ": " + name;
+    const std::string subject = name.empty() ? std::string("the file") : baseNameOf(name);
+    if (binary) {
+        const std::string problem = glbProblem(data, size);
+        if (!problem.empty())
+            return refuse("readGltfFile", subject + " is not a glTF binary file this program reads: " + problem);
+    }
     bool ok = false;
     std::string textError;
     if (textFirst || !binary) {
@@ -780,7 +862,8 @@ int MeshFileWalker::readGltf(const unsigned char* data, size_t size, const std::
             return refuse("readGltfFile", files.refusal);
         // the library's first error line, of the form the bytes are in
         const std::string reason = readableLibraryError(binary ? err : textError);
-        return refuse("readGltfFile", reason.empty() ? "not a glTF file the reader understands" : "not a glTF file: " + reason);
+        return refuse("readGltfFile", subject + " is not a glTF file this program reads" +
+                                          (reason.empty() ? std::string() : ": " + reason));
     }
     if (walkGltfModel(model, out) != 0)
         return -1;
@@ -818,6 +901,8 @@ int MeshFileWalker::walkGltfModel(const tinygltf::Model& model, MeshModel& out)
     if (!fitsLimit(triangles))
         return refuse("readGltfFile", "the scene would give " + std::to_string(triangles) +
                                           " triangles, more than the limit of " + std::to_string(limits.maxTriangles));
+    if (!fitsMemory("readGltfFile", triangles))
+        return -1;
     std::vector<uint8_t> visited(model.nodes.size(), 0);
     visited_ = &visited;
     struct Forget {

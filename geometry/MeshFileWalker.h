@@ -24,7 +24,8 @@ class Node;
 // buffers) are checked, so no input reads out of bounds or walks forever; every point that
 // reaches the mesh lies within 100 m of the origin (kMaxMeshMicrons, after the file's scale and
 // every node transform) and no mesh is wider; a file past `limits` (its triangles, bytes, and
-// what its JSON would make) is refused before it is allocated. Only
+// what its JSON would make, and what its mesh would take in memory against what the machine
+// has free: meshMemory) is refused before it is allocated. Only
 // regular files are opened, without blocking: the model file, and the buffer files a glTF
 // names when they lie inside the model's own folder. Not thread-safe (one walker per thread).
 class MeshFileWalker {
@@ -62,6 +63,8 @@ private:
     int appendObj(const void* attrib, const void* shapes, MeshModel& out);
     int refuse(const char* function, const std::string& reason);
     bool fitsLimit(uint64_t more) const;
+    // False, with the file refused, when `triangles` more would not fit the memory free.
+    bool fitsMemory(const char* function, uint64_t triangles);
 
     std::vector<uint8_t>* visited_ = nullptr;  // nodes met during the current walk
     uint64_t produced_ = 0;                    // triangles the current read gave so far

@@ -2,6 +2,7 @@
 
 #include "geometry/HugePages.h"
 #include "geometry/Log.h"
+#include "geometry/MeshMemoryBudget.h"
 #include "geometry/StlBinary.h"
 
 #include <botan/hash.h>
@@ -39,6 +40,9 @@ namespace {
 
 constexpr size_t kHeaderSize = 80;
 constexpr size_t kRecordSize = 50;
+// A text facet as most files write it ("facet normal", "outer loop", three "vertex" lines
+// and their ends, numbers of about ten digits).
+constexpr uint64_t kUsualAsciiFacetBytes = 256;
 // Files from this size on are hashed beside the parse.
 constexpr size_t kHashAsideFrom = size_t(1) << 20;
 
@@ -168,6 +172,24 @@ double parseNumber(const Token& t) {
     return boost::lexical_cast<double>(t.begin, t.size);
 }
 
+// How many "vertex" words the text holds: three for each facet it can give.
+uint64_t vertexWords(const FileBytes& bytes) {
+    uint64_t found = 0;
+    const char* p = bytes.data.get();
+    const char* const end = p + bytes.size;
+    while (p + 6 <= end) {
+        p = static_cast<const char*>(std::memchr(p, 'v', size_t(end - p)));
+        if (!p || p + 6 > end) break;
+        if (std::memcmp(p, "vertex", 6) == 0) {
+            ++found;
+            p += 6;
+        } else {
+            ++p;
+        }
+    }
+    return found;
+}
+
 // Stops at the first facet the sink refuses.
 template <class Sink>
 void readAscii(const FileBytes& bytes, Sink&& sink, std::string& text) {
@@ -292,9 +314,12 @@ int StlReaderBase::read(const char* fileName, FacetSink sink, ReserveSink reserv
     // A binary file's size and count decide before a byte more is read: a file that claims
     // too many facets (a sparse one costs nothing to make) is neither read nor hashed.
     unsigned char head[kHeaderSize + 4];
+    bool binary = false;
+    uint32_t count = 0;
     if (uint64_t(info.st_size) >= sizeof head && ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head)) {
-        const uint32_t count = readU32LE(head + kHeaderSize);
-        if (84u + 50u * uint64_t(count) == uint64_t(info.st_size) && count > _limits.maxTriangles) {
+        count = readU32LE(head + kHeaderSize);
+        binary = 84u + 50u * uint64_t(count) == uint64_t(info.st_size);
+        if (binary && count > _limits.maxTriangles) {
             _facetCount = count;
             _binary = true;
             _error = subject + " claims " + std::to_string(count) + " facets, more facets than the limit of " +
@@ -302,6 +327,18 @@ int StlReaderBase::read(const char* fileName, FacetSink sink, ReserveSink reserv
             SLOG_ERROR(Mesh) << "readStlFile" << " " << fileName << " " << _error << ". File refused.";
             return -1;
         }
+    }
+    // The file's bytes are held while its facets are built: both must fit the memory free.
+    // A text file is weighed here at the usual size of a facet, and again by its facets
+    // once its bytes are in.
+    const uint64_t facets = binary ? count : uint64_t(info.st_size) / kUsualAsciiFacetBytes;
+    const std::string tooLarge = meshMemory::memoryProblem(facets, uint64_t(info.st_size), _limits.memoryBudget());
+    if (!tooLarge.empty()) {
+        _facetCount = count;
+        _binary = binary;
+        _error = subject + " " + tooLarge;
+        SLOG_ERROR(Mesh) << "readStlFile" << " " << fileName << " " << _error << ". File refused.";
+        return -1;
     }
     return guarded(fileName, _error, [&]() {
         const FileBytes bytes = loadFile(fd);
@@ -325,6 +362,7 @@ int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sin
     // the facets of a text file are only counted as they come
     uint64_t delivered = 0;
     bool overLimit = false;
+    std::string memoryRefusal;  // the facets would not fit the memory free
     auto deliver = [&](const double* v) {
         if (delivered >= _limits.maxTriangles) {
             overLimit = true;
@@ -369,10 +407,16 @@ int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sin
                 if (reserve) reserve(owner, _facetCount);
                 readBinary(bytes, deliver);
             } else if (std::memcmp(bytes.data.get(), "solid", 5) == 0) {
-                // an ASCII facet takes about 250 bytes
-                if (reserve) reserve(owner, bytes.size / 256);
-                std::string text;
-                readAscii(bytes, deliver, text);
+                // a file of short facets gives more of them than its size said
+                const uint64_t facets = vertexWords(bytes) / 3;
+                const std::string tooLarge = meshMemory::memoryProblem(facets, 0, _limits.memoryBudget());
+                if (!tooLarge.empty()) {
+                    memoryRefusal = baseName(name) + " " + tooLarge;
+                } else {
+                    if (reserve) reserve(owner, bytes.size / kUsualAsciiFacetBytes);
+                    std::string text;
+                    readAscii(bytes, deliver, text);
+                }
             } else {
                 _formatNote = baseName(name) + " is not an STL file: " + std::to_string(bytes.size) +
                               " bytes do not fit the " + std::to_string(_facetCount) +
@@ -387,6 +431,11 @@ int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sin
     }
     _sha1 = Botan::hex_encode(_hash->final(), true);
     SLOG_DEBUG(Mesh) << "readStlFile" << " _sha1 = " << _sha1;
+    if (!memoryRefusal.empty()) {
+        _error = memoryRefusal;
+        SLOG_ERROR(Mesh) << "readStlFile" << " " << name << " " << _error << ". File refused.";
+        return -1;
+    }
     if (overLimit) {
         _formatNote.clear();
         _error = baseName(name) + " has more facets than the limit of " + std::to_string(_limits.maxTriangles);

@@ -17,6 +17,7 @@
 #include "slicing/RaftConfiguration.h"
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/supports/BrimGenerator.h"
+#include "slicing/supports/LayerOutline.h"
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
 #include "slicing/supports/SupportGeneration.h"
@@ -243,6 +244,11 @@ void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* 
 
 namespace {
 
+bool hasRaft(const CommonSlicer& job)
+{
+    return lastSection(instancesOf(job), &SlicerConfiguration::raft) != nullptr;
+}
+
 SkirtGenerator* newSkirt(const SkirtConfiguration& source)
 {
     auto* skirt = new SkirtGenerator();
@@ -265,45 +271,9 @@ void attachSkirt(SkirtGenerator* skirt, SliceTable& table)
     }
 }
 
-} // namespace
-
-void CommonSlicer::runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
-{
-    StepFrame frame(*this, statusBar, progressBar, "Skirt", 6);
-    const auto hasSkirt = [](const SlicerConfiguration& c) { return c.skirt != nullptr; };
-    if (printMode != PrintModeContinuousSlices) {
-        perMeshSections(*this, &SlicerConfiguration::skirt,
-                        [&](const SkirtConfiguration& source, const MeshRange& range) {
-                            SkirtGenerator* skirt = newSkirt(source);
-                            WorkingLayers working(skirt->slices, skirt->additionalSlices);
-                            collectWorkingLayers(*this, working, working.layers.size(),
-                                                 range.first, range.end);
-                            skirt->run(working.layers);
-                            if (SliceTable* table = receivingTable(*this, range, hasSkirt))
-                                attachSkirt(skirt, *table);
-                            if (skirt->attachedSlices() == 0)
-                                delete skirt;
-                        });
-        return;
-    }
-    const SkirtConfiguration* source = lastSection(instancesOf(*this), &SlicerConfiguration::skirt);
-    if (!source)
-        return;
-
-    SkirtGenerator* skirt = newSkirt(*source);
-    WorkingLayers working(skirt->slices, skirt->additionalSlices);
-    collectWorkingLayers(*this, working, working.layers.size());
-    skirt->run(working.layers);
-
-    attachToInstances(*this, hasSkirt, [skirt](SliceTable& table) { attachSkirt(skirt, table); });
-    // the slices own the record from here; one nobody points at goes now
-    if (skirt->attachedSlices() == 0)
-        delete skirt;
-}
-
-namespace {
-
-void setUpBrim(BrimGenerator& brim, const BrimConfiguration& source)
+// The brim settings of a configuration, or of another generator, into `brim`.
+template <class Source>
+void setUpBrim(BrimGenerator& brim, const Source& source)
 {
     brim.distance = source.distance;
     brim.extrusionWidth = source.extrusionWidth;
@@ -312,38 +282,139 @@ void setUpBrim(BrimGenerator& brim, const BrimConfiguration& source)
     brim.additionalSlices = source.additionalSlices;
 }
 
+// The brim's rings round the instances [first, end), one list per brim layer.
+void runBrimOver(const CommonSlicer& job, BrimGenerator& brim, const BrimConfiguration& source,
+                 size_t first = 0, size_t end = SIZE_MAX)
+{
+    setUpBrim(brim, source);
+    WorkingLayers working(brim.slices, brim.additionalSlices);
+    collectWorkingLayers(job, working, working.layers.size(), first, end);
+    brim.run2(working.layers);
+}
+
+// The brim's slice of layer s, a copy of the generator's settings with that layer's rings.
+BrimGenerator* brimSlice(const BrimGenerator& brim, size_t s)
+{
+    auto* copy = new BrimGenerator();
+    setUpBrim(*copy, brim);
+    if (s < brim.output.size())
+        copy->rings = brim.output[s];
+    return copy;
+}
+
 // Each receiving slice gets its own copy of the brim's layer.
 void attachBrim(const BrimGenerator& brim, SliceTable& table)
 {
     for (int64_t s = 0; s < brim.slices && s < int64_t(table.size()); ++s) {
-        auto* copy = new BrimGenerator();
-        copy->distance = brim.distance;
-        copy->extrusionWidth = brim.extrusionWidth;
-        copy->perimeters = brim.perimeters;
-        copy->slices = brim.slices;
-        copy->additionalSlices = brim.additionalSlices;
-        if (s < int64_t(brim.output.size()))
-            copy->rings = brim.output[s];
         delete table[s]->brim;
-        table[s]->brim = copy;
+        table[s]->brim = brimSlice(brim, size_t(s));
+    }
+}
+
+// The skirt keeps its distance from the brim as well as from the parts: the outer edge of
+// every brim layer joins the skirt's first working layer.
+void widenByBrim(WorkingLayers& working, const BrimGenerator& brim)
+{
+    if (working.layers.size() == 0)
+        return;
+    ClipperLib::Paths& outline = working.layers[0]->contours.closedPolygons;
+    for (const std::vector<TravelOrderPath>& rings : brim.output)
+        outline = outlineUnion(outline, BrimGenerator::outerEdge(rings, brim.extrusionWidth));
+}
+
+// With a raft, the brim and then the skirt go round the raft's outer edge on the bed: on
+// the raft's first slice only, never over the raft.
+void attachAroundRaft(CommonSlicer& job, const RaftGenerator& raft, SliceLayer& bedSlice)
+{
+    const std::vector<SlicerProjectInstance*> instances = instancesOf(job);
+    WorkingLayers edge(1, 0);
+    edge.layers[0]->contours.closedPolygons = raft.outerEdge();
+    if (const BrimConfiguration* source = lastSection(instances, &SlicerConfiguration::brim)) {
+        BrimGenerator brim;
+        setUpBrim(brim, *source);
+        brim.slices = 1;
+        brim.additionalSlices = 0;
+        brim.run2(edge.layers);
+        delete bedSlice.brim;
+        bedSlice.brim = brimSlice(brim, 0);
+        widenByBrim(edge, brim);
+    }
+    if (const SkirtConfiguration* source = lastSection(instances, &SlicerConfiguration::skirt)) {
+        SkirtGenerator* skirt = newSkirt(*source);
+        skirt->slices = 1;
+        skirt->additionalSlices = 0;
+        skirt->run(edge.layers);
+        SkirtGenerator::release(bedSlice.skirt);
+        bedSlice.skirt = skirt;
+        skirt->attach();
     }
 }
 
 } // namespace
 
+void CommonSlicer::runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
+{
+    StepFrame frame(*this, statusBar, progressBar, "Skirt", 6);
+    // the raft step lays it round the raft
+    if (hasRaft(*this))
+        return;
+    const auto hasSkirt = [](const SlicerConfiguration& c) { return c.skirt != nullptr; };
+    if (printMode != PrintModeContinuousSlices) {
+        perMeshSections(*this, &SlicerConfiguration::skirt,
+                        [&](const SkirtConfiguration& source, const MeshRange& range) {
+                            SkirtGenerator* skirt = newSkirt(source);
+                            WorkingLayers working(skirt->slices, skirt->additionalSlices);
+                            collectWorkingLayers(*this, working, working.layers.size(),
+                                                 range.first, range.end);
+                            const std::vector<SlicerProjectInstance*> own(
+                                range.mesh->instances.begin(), range.mesh->instances.end());
+                            if (const BrimConfiguration* b =
+                                    lastSection(own, &SlicerConfiguration::brim)) {
+                                BrimGenerator brim;
+                                runBrimOver(*this, brim, *b, range.first, range.end);
+                                widenByBrim(working, brim);
+                            }
+                            skirt->run(working.layers);
+                            if (SliceTable* table = receivingTable(*this, range, hasSkirt))
+                                attachSkirt(skirt, *table);
+                            if (skirt->attachedSlices() == 0)
+                                delete skirt;
+                        });
+        return;
+    }
+    const std::vector<SlicerProjectInstance*> instances = instancesOf(*this);
+    const SkirtConfiguration* source = lastSection(instances, &SlicerConfiguration::skirt);
+    if (!source)
+        return;
+
+    SkirtGenerator* skirt = newSkirt(*source);
+    WorkingLayers working(skirt->slices, skirt->additionalSlices);
+    collectWorkingLayers(*this, working, working.layers.size());
+    if (const BrimConfiguration* b = lastSection(instances, &SlicerConfiguration::brim)) {
+        BrimGenerator brim;
+        runBrimOver(*this, brim, *b);
+        widenByBrim(working, brim);
+    }
+    skirt->run(working.layers);
+
+    attachToInstances(*this, hasSkirt, [skirt](SliceTable& table) { attachSkirt(skirt, table); });
+    // the slices own the record from here; one nobody points at goes now
+    if (skirt->attachedSlices() == 0)
+        delete skirt;
+}
+
 void CommonSlicer::runBrim(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
 {
     StepFrame frame(*this, statusBar, progressBar, "Brim", 7);
+    // the raft step lays it round the raft
+    if (hasRaft(*this))
+        return;
     const auto hasBrim = [](const SlicerConfiguration& c) { return c.brim != nullptr; };
     if (printMode != PrintModeContinuousSlices) {
         perMeshSections(*this, &SlicerConfiguration::brim,
                         [&](const BrimConfiguration& source, const MeshRange& range) {
                             BrimGenerator brim;
-                            setUpBrim(brim, source);
-                            WorkingLayers working(brim.slices, brim.additionalSlices);
-                            collectWorkingLayers(*this, working, working.layers.size(),
-                                                 range.first, range.end);
-                            brim.run2(working.layers);
+                            runBrimOver(*this, brim, source, range.first, range.end);
                             if (SliceTable* table = receivingTable(*this, range, hasBrim))
                                 attachBrim(brim, *table);
                         });
@@ -354,11 +425,7 @@ void CommonSlicer::runBrim(SlicingStatusBar* statusBar, SlicingProgressBar* prog
         return;
 
     BrimGenerator brim;
-    setUpBrim(brim, *source);
-    WorkingLayers working(brim.slices, brim.additionalSlices);
-    collectWorkingLayers(*this, working, working.layers.size());
-    brim.run2(working.layers);
-
+    runBrimOver(*this, brim, *source);
     attachToInstances(*this, hasBrim, [&brim](SliceTable& table) { attachBrim(brim, table); });
 }
 
@@ -434,6 +501,8 @@ void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* prog
             for (SliceLayer* slice : slices[k])
                 slice->accZHeight += raftHeight;
     }
+    if (!raftSlices.empty() && !raftSlices[0].empty())
+        attachAroundRaft(*this, raft, *raftSlices[0][0]);
 }
 
 // The skirt is shared and counts its slices; the brim and raft records of a slice are

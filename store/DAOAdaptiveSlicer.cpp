@@ -1,4 +1,5 @@
 #include "store/DAOAdaptiveSlicer.h"
+#include "store/DAOFinite.h"
 
 #include "geometry/Log.h"
 #include "store/DAOChecksum.h"
@@ -29,9 +30,9 @@ int readRanges(QSqlDatabase* db, qlonglong key, int kind, DAOAdaptiveRanges& int
         r.PK = q.value(0).toLongLong();
         r.FK_adaptativeslicerprofile = key;
         r.type = kind;
-        r.from = q.value(1).toDouble();
-        r.to = q.value(2).toDouble();
-        r.layerHeight = q.value(3).toDouble();
+        r.from = DAOFinite::number(q.value(1));
+        r.to = DAOFinite::number(q.value(2));
+        r.layerHeight = DAOFinite::number(q.value(3));
         r.FK_printer = q.value(4).toLongLong();
         r.FK_printerconf = q.value(5).toLongLong();
         r.FK_quickslicerprofile = q.value(6).toLongLong();

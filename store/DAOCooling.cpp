@@ -1,4 +1,5 @@
 #include "store/DAOCooling.h"
+#include "store/DAOFinite.h"
 
 #include "store/DAOChecksum.h"
 #include "store/DAOKey.h"
@@ -83,15 +84,15 @@ int DAOCooling::LoadProfile_Cooling(QSqlDatabase* db, qlonglong key, QString* na
         *speedOverrides = q.value(2).toInt() != 0;
         *minimumXYMoveSpeed = q.value(3).toInt();
         *minimumPrintSpeed = q.value(4).toInt();
-        *thresholdSpeedLayerTime = q.value(5).toDouble();
+        *thresholdSpeedLayerTime = DAOFinite::number(q.value(5));
         *fanOverrides = q.value(6).toInt() != 0;
         *maximumSpeed = q.value(7).toInt();
-        *thresholdFanLayerTime = q.value(8).toDouble();
+        *thresholdFanLayerTime = DAOFinite::number(q.value(8));
         *debug = q.value(9).toInt() != 0;
         *fwdSliceSpeedSmoothing = q.value(10).toInt() != 0;
-        *fwdMaxSpeedRatio = q.value(11).toDouble();
+        *fwdMaxSpeedRatio = DAOFinite::number(q.value(11));
         *bwdSliceSpeedSmoothing = q.value(12).toInt() != 0;
-        *bwdMaxSpeedRatio = q.value(13).toDouble();
+        *bwdMaxSpeedRatio = DAOFinite::number(q.value(13));
         *found = true;
     }
     return 0;

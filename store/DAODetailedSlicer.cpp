@@ -1,4 +1,5 @@
 #include "store/DAODetailedSlicer.h"
+#include "store/DAOFinite.h"
 
 #include "store/DAOChecksum.h"
 #include "store/DAODate.h"
@@ -36,9 +37,9 @@ int DAODetailedSlicer::LoadProfile_DetailedSlice(QSqlDatabase* db, qlonglong key
     r.CreationDate = DAODate::storedToLocal(q.value(2).toString());
     r.gcodePrefix = q.value(3).toString();
     r.gcodeSuffix = q.value(4).toString();
-    r.homeOffsetX = q.value(5).toDouble();
-    r.homeOffsetY = q.value(6).toDouble();
-    r.homeOffsetZ = q.value(7).toDouble();
+    r.homeOffsetX = DAOFinite::number(q.value(5));
+    r.homeOffsetY = DAOFinite::number(q.value(6));
+    r.homeOffsetZ = DAOFinite::number(q.value(7));
     return 0;
 }
 

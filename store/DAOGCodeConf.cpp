@@ -89,7 +89,7 @@ int DAOGCode::Equals_TimeEval(QSqlDatabase db1, QSqlDatabase db2, qlonglong key1
         }
         while (q.next())
             for (int i = 0; i < 14; ++i)
-                values[i] = q.value(i).toDouble();
+                values[i] = DAOFinite::number(q.value(i));
     };
     read(db1, key1, a);
     read(db2, key2, b);

@@ -1,4 +1,5 @@
 #include "store/DAOGridSupport.h"
+#include "store/DAOFinite.h"
 
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
@@ -171,7 +172,7 @@ int DAOGridSupport::LoadAllConfigurations(QSqlDatabase* db, qlonglong meshInstan
             c.isDefault = q.value(2).toInt() != 0;
             c.gridXInc = q.value(3).toLongLong();
             c.gridYInc = q.value(4).toLongLong();
-            c.supportAngle = q.value(5).toDouble();
+            c.supportAngle = DAOFinite::number(q.value(5));
             c.bedMinimumZHeight = q.value(6).toLongLong();
             c.modelMinimumZHeight = q.value(7).toLongLong();
             c.mergeMaximumZHeight = q.value(8).toLongLong();

@@ -1,4 +1,5 @@
 #include "store/DAOInfill.h"
+#include "store/DAOFinite.h"
 
 #include "store/DAOChecksum.h"
 #include "store/DAOKey.h"
@@ -131,7 +132,7 @@ bool selectLineSetRow(QSqlDatabase* db, bool grid, qlonglong fkInfillBase, LineS
     row.lines = grid ? 2 : 3;
     for (int i = 0; i < row.lines; ++i)
         row.keys[i] = q.value(i).toLongLong();
-    row.distance = q.value(row.lines).toDouble();
+    row.distance = DAOFinite::number(q.value(row.lines));
     return true;
 }
 
@@ -377,10 +378,10 @@ int DAOInfill::LoadProfile_InfillBaseHelper(QSqlDatabase* db, qlonglong fkInfill
     }
     base.Name = q.value(0).toString();
     base.Description = q.value(1).isNull() ? QString() : q.value(1).toString();
-    base.offset = q.value(3).toDouble();
-    base.overlap = q.value(2).toDouble();
-    base.rotation = q.value(4).toDouble();
-    base.extrusionWidth = q.value(5).toDouble();
+    base.offset = DAOFinite::number(q.value(3));
+    base.overlap = DAOFinite::number(q.value(2));
+    base.rotation = DAOFinite::number(q.value(4));
+    base.extrusionWidth = DAOFinite::number(q.value(5));
     base.kind = q.value(6).toLongLong();
     outFkPrinterConf = q.value(7).toLongLong();
     if (sha1)
@@ -401,7 +402,7 @@ int DAOInfill::LoadProfile_LineInfillBase(QSqlDatabase* db, qlonglong fkInfillBa
                                           ":FK_infillbaseconf"),
                         QStringLiteral(":FK_infillbaseconf"), fkInfillBase))
         return -1;
-    const double distance = q.value(0).toDouble();
+    const double distance = DAOFinite::number(q.value(0));
     if (sha1)
         Sha1_LineDistance(distance, sha1);
     model.base = base;
@@ -485,7 +486,7 @@ int DAOInfill::LoadProfile_InfillBase(QSqlDatabase* db, qlonglong fkInfillBase, 
                             fkInfillBase))
             return -1;
         DAOInfillModel holder;
-        singleValueField(holder, *known) = q.value(0).toDouble();
+        singleValueField(holder, *known) = DAOFinite::number(q.value(0));
         if (sha1)
             DAOChecksum::addDouble(sha1, singleValueField(holder, *known));
         pattern = holder.patternPart();
@@ -533,7 +534,7 @@ int DAOInfill::LoadProfile_SimpleInfill(QSqlDatabase* db, qlonglong fkInfillBase
     if (!selectFirstRow(q, QLatin1String(singleValueSelect(*known)), QStringLiteral(":FK_infillbaseconf"),
                         fkInfillBase))
         return -1;
-    DAOChecksum::addDouble(sha1, q.value(0).toDouble());
+    DAOChecksum::addDouble(sha1, DAOFinite::number(q.value(0)));
     return 0;
 }
 
@@ -552,7 +553,7 @@ int DAOInfill::LoadProfile_LineDistanceByKey(QSqlDatabase* db, qlonglong lineKey
     if (!selectFirstRow(q, QStringLiteral("SELECT distance FROM lineinfillconf WHERE PK = :PK_line"),
                         QStringLiteral(":PK_line"), lineKey))
         return -1;
-    distance = q.value(0).toDouble();
+    distance = DAOFinite::number(q.value(0));
     return 0;
 }
 
@@ -563,7 +564,7 @@ int DAOInfill::LoadProfile_LineDistance(QSqlDatabase* db, qlonglong fkInfillBase
                                           ":FK_infillbaseconf"),
                         QStringLiteral(":FK_infillbaseconf"), fkInfillBase))
         return -1;
-    distance = q.value(0).toDouble();
+    distance = DAOFinite::number(q.value(0));
     return 0;
 }
 

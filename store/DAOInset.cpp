@@ -187,7 +187,7 @@ bool DAOInset::Equals(QSqlDatabase* db1, qlonglong key1, QSqlDatabase* db2, qlon
             s.length = q.value(1).toInt();
             s.area = q.value(2).toInt();
             s.debug = q.value(3).toInt();
-            s.miter = milli(q.value(4).toDouble());
+            s.miter = milli(DAOFinite::number(q.value(4)));
             s.advanced = q.value(5).toInt();
         }
         return s;
@@ -220,8 +220,8 @@ bool DAOInset::Equals_ExtrusionWidths(QSqlDatabase* db1, qlonglong key1, QSqlDat
             return;
         }
         while (q.next()) {
-            widths.append(q.value(0).toDouble());
-            overlaps.append(q.value(1).toDouble());
+            widths.append(DAOFinite::number(q.value(0)));
+            overlaps.append(DAOFinite::number(q.value(1)));
         }
     };
     QList<double> w1, o1, w2, o2;

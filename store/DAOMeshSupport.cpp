@@ -1,4 +1,5 @@
 #include "store/DAOMeshSupport.h"
+#include "store/DAOFinite.h"
 
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
@@ -51,12 +52,12 @@ int DAOMeshSupport::LoadProject_MeshSupportConfiguration(QSqlDatabase* db, qulon
     while (q.next()) {
         MeshSupportConfigurationData d;
         d.Name = q.value(0).toString().toUtf8();
-        d.GridXInc = q.value(1).toDouble();
-        d.GridYInc = q.value(2).toDouble();
-        d.OverhangAngle = q.value(3).toDouble();
-        d.BedMinimumZHeight = q.value(4).toDouble();
-        d.ModelMinimumZHeight = q.value(5).toDouble();
-        d.MergeMaximumZHeight = q.value(6).toDouble();
+        d.GridXInc = DAOFinite::number(q.value(1));
+        d.GridYInc = DAOFinite::number(q.value(2));
+        d.OverhangAngle = DAOFinite::number(q.value(3));
+        d.BedMinimumZHeight = DAOFinite::number(q.value(4));
+        d.ModelMinimumZHeight = DAOFinite::number(q.value(5));
+        d.MergeMaximumZHeight = DAOFinite::number(q.value(6));
         d.ShowFacesSupports = q.value(7).toInt() != 0;
         list.append(d);
     }

@@ -103,7 +103,7 @@ PolygonSide readSide(QSqlDatabase* db, qlonglong pk)
         return side;
     }
     while (q.next()) {
-        side.cleanDistance = q.value(1).toDouble();
+        side.cleanDistance = DAOFinite::number(q.value(1));
         side.debug = q.value(0).toInt();
         side.performPolygonsUnion = q.value(2).toInt();
         side.keepShellOnly = q.value(3).toInt();

@@ -1,6 +1,7 @@
 #include "store/DAOSchema.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -121,6 +122,8 @@ QString DAOSchema::failureCause(const QSqlError& error)
         case 13:  // SQLITE_FULL
             return QStringLiteral("the disk is full");
         case 8:   // SQLITE_READONLY
+            if ((error.nativeErrorCode().toInt() >> 8) == 6)  // SQLITE_READONLY_DIRECTORY
+                return QStringLiteral("the folder of the database is read-only");
             return QStringLiteral("the file is read-only");
         case 14:  // SQLITE_CANTOPEN
             return QStringLiteral("the file cannot be opened");
@@ -143,6 +146,22 @@ QString DAOSchema::failureCause(const QSqlError& error)
     if (!text.isEmpty())
         return text;
     return error.text().trimmed().isEmpty() ? QStringLiteral("the database refused the change") : error.text().trimmed();
+}
+
+QString DAOSchema::failureCause(const QSqlError& error, const QSqlDatabase& db)
+{
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    const int primary = code & 0xff;
+    const QFileInfo file(db.databaseName());
+    const QFileInfo folder(file.absolutePath());
+    // the file may be written, its folder not: no journal can be made beside it
+    const bool folderReadOnly = numeric && (code == SQLITE_READONLY_DIRECTORY ||
+                                            ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) &&
+                                             file.exists() && file.isWritable() && !folder.isWritable()));
+    if (folderReadOnly && !db.databaseName().isEmpty())
+        return QStringLiteral("the folder %1 is read-only").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    return failureCause(error);
 }
 
 QSqlError DAOSchema::connectionError(const QSqlDatabase& db)

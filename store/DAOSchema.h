@@ -42,6 +42,9 @@ public:
     // another program", "the disk is full", "the file is read-only", ...; the driver's own
     // text for a reason without words of its own.
     static QString failureCause(const QSqlError& error);
+    // The same, naming the folder of `db`'s file when it is the folder that cannot be written
+    // (SQLite keeps its journal beside the file): "the folder /x is read-only".
+    static QString failureCause(const QSqlError& error, const QSqlDatabase& db);
 
     // The error of the statement last run on the connection as SQLite still holds it (its
     // extended code and message), so a caller can name the cause of a step whose data-access

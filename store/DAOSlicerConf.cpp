@@ -1,4 +1,5 @@
 #include "store/DAOSlicerConf.h"
+#include "store/DAOFinite.h"
 
 #include "store/DAOChecksum.h"
 #include "store/DAOKey.h"
@@ -106,9 +107,9 @@ int DAOSlicerConf::LoadProfile_SlicerConf(QSqlDatabase db, qlonglong key, qlongl
     }
     record.Name = query.value(0).toString();
     record.Description = query.value(1).toString();
-    record.sliceFrom = query.value(2).toDouble();
-    record.sliceTo = query.value(3).toDouble();
-    record.sliceInc = query.value(4).toDouble();
+    record.sliceFrom = DAOFinite::number(query.value(2));
+    record.sliceTo = DAOFinite::number(query.value(3));
+    record.sliceInc = DAOFinite::number(query.value(4));
     polygonKey = query.value(5).toLongLong();
     insetKey = query.value(6).toLongLong();
     skinKey = query.value(7).toLongLong();

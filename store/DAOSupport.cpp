@@ -1,4 +1,5 @@
 #include "store/DAOSupport.h"
+#include "store/DAOFinite.h"
 
 #include "store/DAOChecksum.h"
 #include "store/DAOKey.h"
@@ -91,7 +92,7 @@ int DAOSupport::LoadSupportConf(QSqlDatabase* db, qlonglong key, DAOSupportConfD
     }
     while (q.next()) {
         r.GenerateSupports = q.value(0).toInt() != 0;
-        r.OverhangAngle = q.value(1).toDouble();
+        r.OverhangAngle = DAOFinite::number(q.value(1));
         r.GenerateBedSupports = q.value(2).toInt() != 0;
         r.GenerateObjectSupports = q.value(3).toInt() != 0;
         r.FilterAccordingToUserSelection = q.value(4).toInt() != 0;
@@ -268,10 +269,10 @@ int DAOSupport::LoadCommonSupportConf(QSqlDatabase* db, const QString& table, ql
     const QString s = QStringLiteral("SELECT AirGap, Thickness, OffsetDistance, EnlargeSmallSurfaceTo, "
                                      "fk_infillbaseconf FROM %1  WHERE fk_supportconf = :fk_supportconf").arg(table);
     return runLoad(db, s, supportKey, found, [&](const QSqlQuery& q) {
-        r.AirGap = q.value(0).toDouble();
-        r.Thickness = q.value(1).toDouble();
-        r.OffsetDistance = q.value(2).toDouble();
-        r.EnlargeSmallSurfaceTo = q.value(3).toDouble();
+        r.AirGap = DAOFinite::number(q.value(0));
+        r.Thickness = DAOFinite::number(q.value(1));
+        r.OffsetDistance = DAOFinite::number(q.value(2));
+        r.EnlargeSmallSurfaceTo = DAOFinite::number(q.value(3));
         infillKey = infillKeyOf(q.value(4));
     });
 }
@@ -282,9 +283,9 @@ int DAOSupport::LoadCommonSupportConfBottom(QSqlDatabase* db, const QString& tab
     const QString s = QStringLiteral("SELECT Thickness, OffsetDistance, EnlargeSmallSurfaceTo, fk_infillbaseconf FROM "
                                      "%1  WHERE fk_supportconf = :fk_supportconf").arg(table);
     return runLoad(db, s, supportKey, found, [&](const QSqlQuery& q) {
-        r.Thickness = q.value(0).toDouble();
-        r.OffsetDistance = q.value(1).toDouble();
-        r.EnlargeSmallSurfaceTo = q.value(2).toDouble();
+        r.Thickness = DAOFinite::number(q.value(0));
+        r.OffsetDistance = DAOFinite::number(q.value(1));
+        r.EnlargeSmallSurfaceTo = DAOFinite::number(q.value(2));
         infillKey = infillKeyOf(q.value(3));
     });
 }
@@ -295,9 +296,9 @@ int DAOSupport::LoadCommonPillarSupportConf(QSqlDatabase* db, const QString& tab
     const QString s = QStringLiteral("SELECT Clearance, OffsetDistance, EnlargeSmallSurfaceTo, fk_infillbaseconf FROM "
                                      "%1  WHERE fk_supportconf = :fk_supportconf").arg(table);
     return runLoad(db, s, supportKey, found, [&](const QSqlQuery& q) {
-        r.Clearance = q.value(0).toDouble();
-        r.OffsetDistance = q.value(1).toDouble();
-        r.EnlargeSmallSurfaceTo = q.value(2).toDouble();
+        r.Clearance = DAOFinite::number(q.value(0));
+        r.OffsetDistance = DAOFinite::number(q.value(1));
+        r.EnlargeSmallSurfaceTo = DAOFinite::number(q.value(2));
         infillKey = infillKeyOf(q.value(3));
     });
 }
@@ -309,8 +310,8 @@ int DAOSupport::LoadCommonConicBottomSupportConf(QSqlDatabase* db, const QString
         QStringLiteral("SELECT Enabled, Height, ConeAngle FROM %1  WHERE fk_supportconf = :fk_supportconf").arg(table);
     return runLoad(db, s, supportKey, found, [&](const QSqlQuery& q) {
         r.Enabled = q.value(0).toInt() != 0;
-        r.Height = q.value(1).toDouble();
-        r.ConeAngle = q.value(2).toDouble();
+        r.Height = DAOFinite::number(q.value(1));
+        r.ConeAngle = DAOFinite::number(q.value(2));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "store/DAOWipeTowers.h"
+#include "store/DAOFinite.h"
 
 #include "store/WipeTowerData.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -278,13 +279,13 @@ int DAOWipeTowers::LoadProfile(QSqlDatabase* db, qulonglong projectKey, std::vec
     }
     while (q.next()) {
         auto* t = new WipeTowerData;
-        t->width = q.value(0).toDouble();
-        t->length = q.value(1).toDouble();
+        t->width = DAOFinite::number(q.value(0));
+        t->length = DAOFinite::number(q.value(1));
         t->rectangular = q.value(2).toInt() == 0;
         t->id.tool = q.value(3).toString().toStdString();
         t->id.printingPhase = q.value(4).toString().toStdString();
         t->id.mesh = q.value(9).toString().toStdString();
-        t->defaultLayerHeight = q.value(5).toDouble();
+        t->defaultLayerHeight = DAOFinite::number(q.value(5));
         t->insets = q.value(6).toInt();
         t->reuseCurrentTool = q.value(7).toInt() != 0;
         towers.push_back(t);
@@ -363,16 +364,16 @@ int DAOWipeTowers::LoadMeshInstances(QSqlDatabase* db, const std::vector<qulongl
         }
         while (q.next()) {
             DAOWTMI m;
-            m.TranslationX = q.value(0).toDouble();
-            m.TranslationY = q.value(1).toDouble();
-            m.TranslationZ = q.value(2).toDouble();
-            m.ScaleX = q.value(3).toDouble();
-            m.ScaleY = q.value(4).toDouble();
-            m.ScaleZ = q.value(5).toDouble();
-            m.RotationW = q.value(6).toDouble();
-            m.RotationX = q.value(7).toDouble();
-            m.RotationY = q.value(8).toDouble();
-            m.RotationZ = q.value(9).toDouble();
+            m.TranslationX = DAOFinite::number(q.value(0));
+            m.TranslationY = DAOFinite::number(q.value(1));
+            m.TranslationZ = DAOFinite::number(q.value(2));
+            m.ScaleX = DAOFinite::number(q.value(3));
+            m.ScaleY = DAOFinite::number(q.value(4));
+            m.ScaleZ = DAOFinite::number(q.value(5));
+            m.RotationW = DAOFinite::number(q.value(6));
+            m.RotationX = DAOFinite::number(q.value(7));
+            m.RotationY = DAOFinite::number(q.value(8));
+            m.RotationZ = DAOFinite::number(q.value(9));
             m.MaterialName = q.value(10).toString();
             instances.push_back(m);
         }

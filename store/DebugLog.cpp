@@ -27,7 +27,7 @@ void DebugLog::write(const std::string& line)
     const std::string fileName = getUserFolder() + "quintrel3d_debugLogFile";
     std::ofstream out(fileName, std::ios::out | std::ios::app);
     if (!out.is_open()) {
-        SLOG_ERROR(App) << "Cannot open log file";
+        SLOG_ERROR(App) << "Cannot open log file " << fileName << ": the line is lost.";
         return;
     }
     out << line << std::endl;

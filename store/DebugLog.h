@@ -15,7 +15,7 @@ public:
     // "~/.quintrel3d/" of earlier versions is neither read nor touched.
     static std::string getUserFolder();
 
-    // Appends `line` and a line feed; logs the error "Cannot open log file" when
-    // the file cannot be opened (the line is then lost).
+    // Appends `line` and a line feed; logs the error "Cannot open log file <its path>"
+    // when the file cannot be opened (the line is then lost).
     static void write(const std::string& line);
 };

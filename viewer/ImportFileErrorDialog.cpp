@@ -24,6 +24,7 @@
 
 #include "geometry/Log.h"
 #include "ui_importFileErrorDialog.h"
+#include "viewer/MeshFileFilter.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ void ImportFileErrorDialog::onSelectFile()
         QMessageBox::warning(this, tr("Import Files"), tr("Only one row must be selected"), QMessageBox::Ok);
         return;
     }
-    const QString chosen = QFileDialog::getOpenFileName(this, tr("Import file"), QString(), tr("STL (*.stl)"), nullptr,
+    const QString chosen = QFileDialog::getOpenFileName(this, tr("Import file"), QString(), meshFileFilter(), nullptr,
                                                         QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty() || size_t(rows[0]) >= errorRows.size())
         return;

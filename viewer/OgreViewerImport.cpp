@@ -22,6 +22,7 @@
 #include "geometry/MeshModel.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/ImportFileErrorDialog.h"
+#include "viewer/MeshFileFilter.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/SceneMeshBuilder.h"
@@ -154,6 +155,10 @@ OgreViewer::ReadOutcome OgreViewer::readNewEntry(const QString& name, int positi
                 result = -1;
             }
         }
+    } catch (const std::bad_alloc&) {
+        facetAppender_.setTarget(nullptr);
+        reason = "not enough memory to read it";
+        result = -1;
     } catch (const std::exception& e) {
         facetAppender_.setTarget(nullptr);
         reason = std::string("the file cannot be read: ") + e.what();
@@ -404,14 +409,71 @@ void OgreViewer::addDialogTreeItems(SliceDialog* dialog, const std::vector<Ogre:
         tree->resizeColumnToContents(0);
 }
 
+namespace {
+
+// "Import Recent Files" takes the chosen files the plate holds now: a refused one would push
+// a good one out.
+void rememberImported(SlicerMain* main, ProjectMeshList& list, const QStringList& chosen)
+{
+    if (main == nullptr)
+        return;
+    for (const QString& name : chosen) {
+        uint32_t index = 0;
+        if (list.findByName(name.toUtf8().toStdString(), index))
+            main->setCurrentFile(name);
+    }
+}
+
+}  // namespace
+
 bool OgreViewer::importChosen(const QStringList& chosen, bool onBed, const char* caller,
                               std::vector<Ogre::ManualObject*>& objects, std::vector<Ogre::SceneNode*>& nodes)
 {
     std::vector<InstanceKey> keys;
     Fixes<QString> fileFixes, sha1Fixes;
     Fixes<qulonglong> sizeFixes;
+    const size_t entriesBefore = meshList.entries.size();
     try {
         importFiles(chosen, {}, {}, objects, nodes, keys, onBed, fileFixes, sha1Fixes, sizeFixes, onBed, nullptr);
+    } catch (const std::bad_alloc&) {
+        // nothing of this import stays: its entries and what the plate made of them go
+        for (size_t k = entriesBefore; k < meshList.entries.size(); ++k) {
+            ProjectMeshEntry& entry = meshList.entries[k];
+            for (Ogre::ManualObject* object : entry.instances) {
+                Ogre::SceneNode* node = object->getParentSceneNode();
+                objectMaterials.erase(object);
+                const auto item = objectTreeItems.find(object);
+                if (item != objectTreeItems.end()) {
+                    treeItemObjects.erase(item->second);
+                    QTreeWidgetItem* meshItem = item->second->parent();
+                    delete (meshItem != nullptr ? meshItem : item->second);
+                    objectTreeItems.erase(item);
+                }
+                if (node != nullptr)
+                    cameraDialog->forgetNormals(node);
+                sceneManager->destroyManualObject(object);
+                if (node != nullptr)
+                    sceneManager->destroySceneNode(node);
+            }
+            for (MeshInstanceSupport* support : entry.supports)
+                delete support;
+            delete entry.mesh;
+            delete entry.indexModel;
+        }
+        meshList.entries.resize(std::min(entriesBefore, meshList.entries.size()));
+        objects.clear();
+        nodes.clear();
+        QStringList names;
+        for (const QString& name : chosen)
+            names << QFileInfo(name).fileName();
+        SLOG_ERROR(Mesh) << caller << " not enough memory to import " << names.join(", ").toStdString()
+                         << ": nothing of it kept";
+        QMessageBox::critical(this, tr("Import"),
+                              tr("There is not enough memory to import %1. Nothing of it was kept.")
+                                  .arg(names.join(", ")),
+                              QMessageBox::Ok);
+        ogreWidget->requestRender();
+        return false;
     } catch (const std::exception& e) {
         SLOG_ERROR(Mesh) << caller << " " << e.what();
         return false;
@@ -426,21 +488,19 @@ void OgreViewer::onImport(QStringList* files)
         chosen = *files;
     } else {
         chosen = QFileDialog::getOpenFileNames(this, tr("Import files"), QString(),
-                                               "STL (*.stl);;OBJ (*.obj);;GLTF (*.gltf *.glb)", nullptr,
+                                               meshFileFilter(), nullptr,
                                                QFileDialog::DontUseNativeDialog);
     }
     std::vector<Ogre::ManualObject*> objects;
     std::vector<Ogre::SceneNode*> nodes;
     importChosen(chosen, true, "onImport", objects, nodes);
-    if (slicerMain != nullptr)
-        for (const QString& name : chosen)
-            slicerMain->setCurrentFile(name);
+    rememberImported(slicerMain, meshList, chosen);
 }
 
 void OgreViewer::onImportKeepOrigin()
 {
     const QStringList chosen = QFileDialog::getOpenFileNames(this, tr("Import files (keep origin)"), QString(),
-                                                             "STL (*.stl);;OBJ (*.obj);;GLTF (*.gltf *.glb)", nullptr,
+                                                             meshFileFilter(), nullptr,
                                                              QFileDialog::DontUseNativeDialog);
     std::vector<Ogre::ManualObject*> objects;
     std::vector<Ogre::SceneNode*> nodes;
@@ -451,9 +511,7 @@ void OgreViewer::onImportKeepOrigin()
             SLOG_DEBUG(Mesh) << "onImportKeepOrigin" << " man Position [" << i
                              << "] = " << objects[i]->getParentSceneNode()->getPosition();
         }
-    if (slicerMain != nullptr)
-        for (const QString& name : chosen)
-            slicerMain->setCurrentFile(name);
+    rememberImported(slicerMain, meshList, chosen);
     if (objects.size() >= 2 &&
         QMessageBox::question(this, tr("Import Models (keep origin)"),
                               tr("Do you want to create a group on top of imported models ?"),

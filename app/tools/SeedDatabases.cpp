@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QSqlDatabase>
@@ -48,6 +49,7 @@
 #include "adaptive/AdaptiveProfileTable.h"
 #include "ui_adaptiveSlicer.h"
 #include "ui_extruderConfiguration.h"
+#include "ui_gCodeSimpleEditor.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 
@@ -82,6 +84,23 @@ DAOPrinterCoreData genericPrinter()
 }
 
 void setText(QLineEdit* field, const char* text) { field->setText(QString::fromLatin1(text)); }
+
+// The start of every shipped profile. It heats nothing itself: the file heats the bed and
+// the nozzle before it (the nozzle waiting last), so the nozzle is hot when it primes a line
+// along the bed's left edge, clear of the parts, at the first layer's height. The end of a
+// print (heaters and fan off, head lifted and parked, motors released) is the program's own,
+// written for the printer's dialect.
+const char* const kStartGCode =
+    "G90 ; absolute positions\n"
+    "G21 ; millimetres\n"
+    "G28 ; home every axis\n"
+    "G92 E0\n"
+    "G0 F600 Z2\n"
+    "G0 F6000 X2 Y20\n"
+    "G0 F600 Z0.2\n"
+    "G1 F1200 X2 Y100 E4 ; prime line\n"
+    "G0 F6000 X2 Y102 ; off the line's end\n"
+    "G92 E0\n";
 
 // The travel settings of every print phase: a new phase's defaults, with combing: a travel
 // stays inside its island and retracts only when it leaves the island.
@@ -167,6 +186,9 @@ void fillQuickForm(QuickSliceDialog& dialog)
     f->RetractionEnabled->setChecked(true);
     setText(f->RetractionDistance, "1");
     setText(f->RetractionRestartDistance, "1");
+    // a travel that leaves the part retracts however short the line before it was: the
+    // travels inside one island never retract (combing), so nothing grinds the filament
+    setText(f->RetractionMinimumExtrusionDistance, "0");
 
     f->Skirt->setChecked(true);
     setText(dialog.skirtDialog->ui.Perimeters, "1");
@@ -192,6 +214,7 @@ void fillQuickForm(QuickSliceDialog& dialog)
     setText(f->gCodeTool, "T0");
 
     setText(f->XYAvoidCrossingPerimetersSpeed, "9000"); // combed travels at the travel speed
+    dialog.globalEntry.startGCodeEditor->textEditGCode->setPlainText(QString::fromLatin1(kStartGCode));
 
     QuickSliceMeshEntry& entry = dialog.globalEntry;
     for (TravelConfigurationDialog** travel : entry.travelDialogs())
@@ -218,6 +241,11 @@ void fillQuickForm(QuickSliceDialog& dialog)
     for (const auto& s : supports) {
         const std::unique_ptr<InfillBase2D> lines(InfillFactory::generateParallelLine(400.0, s.density, 45.0));
         s.dialog->SetFromSlicerConfiguration(1, lines.get());
+        // the density typed, as a user types it: the spacing the dialog stores reads back as
+        // the typed value (the pattern's whole micrometres would read back as 15.0038)
+        QLineEdit* density = s.dialog->forms()->ui.LinePercentage;
+        density->setText(QString::number(s.density));
+        s.dialog->updateDistance();
         s.dialog->onAccept();  // its OK
     }
 }
@@ -312,6 +340,7 @@ bool seedProfiles(QSqlDatabase& db, qlonglong printerKey, qlonglong confKey, QSt
         ui.OriginY->setText(QStringLiteral("100"));
         ui.OriginZ->setText(QStringLiteral("0"));
         ui.sequentialPrintingClearance->setText(quick.globalEntry.ui->sequentialPrintingClearance->text());
+        detailed.form.gcodeEditors[2].textEditGCode->setPlainText(QString::fromLatin1(kStartGCode));
         DAODetailedProfileData record = detailed.profileRecordFromForm(kProfileName, kProfileDescription);
         QCryptographicHash hash(QCryptographicHash::Sha1);
         qulonglong detailedKey = 0;

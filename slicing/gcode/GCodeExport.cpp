@@ -213,10 +213,12 @@ bool GCodeOutput::close() {
 
 namespace {
 
-const char* const kDefaultPrefix = "G90\nG21\nG28\nG92 E0\nM109 S210\n";
-// Makerbot's M109 sets the build plate: each tool is heated at its first use instead; an
-// UltiGCode printer heats from its own material settings
-const char* const kUnheatedDefaultPrefix = "G90\nG21\nG28\nG92 E0\n";
+// The heaters follow it (see fileHead): the bed and the nozzle start at once, the nozzle
+// waits last. Makerbot's M109 sets the build plate: its tool waits at its first use; an
+// UltiGCode printer heats from its own material settings.
+const char* const kDefaultPrefix = "G90\nG21\nG28\nG92 E0\n";
+// the nozzle of a file that cannot tell its tools' temperatures
+constexpr double kDefaultNozzleTemperature = 210.0;
 
 // First word of each line of a user text, with its T word when it has one.
 struct Command {
@@ -408,16 +410,7 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     text += ";Start Quintrel3D Slicer GCode\n";
     text += estimateText(state.tools, state.printSeconds);
     const bool makerbot = firstSlice && firstSlice->GCodes.dialect == GCodeDialect::Makerbot;
-    const std::string prefix = !gcodePrefix.empty()   ? gcodePrefix
-                               : makerbot || ultiGCode ? std::string(kUnheatedDefaultPrefix)
-                                                       : std::string(kDefaultPrefix);
-    // a user's last line without its newline would be glued to the marker
-    text += ";Start GCode Prefix\n" + withFinalNewline(prefix) + ";End GCode Prefix\n";
-    // firmware reads E as filament length unless told its diameter
-    if (firstSlice && firstSlice->GCodes.dialect == GCodeDialect::RepRap) {
-        const double diameter = volumetricDiameter(firstSlice, state.tools);
-        if (diameter > 0.0) text += "M200 D" + generalNumber(diameter) + "\n";
-    }
+    const std::string prefix = gcodePrefix.empty() ? std::string(kDefaultPrefix) : gcodePrefix;
 
     // What the prefix already waits for. A nozzle's wait counts for its tool only when it
     // waits for the tool's first temperature: each tool is set and waited at its own before
@@ -429,9 +422,12 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
         return std::llabs(std::llround(10.0 * s) - std::llround(10.0 * use->second.temperature)) <= 5;
     };
     bool bedWaited = false;
+    bool heatsAnything = false;
     std::map<std::string, double> heating;
     for (const Command& c : commandsOf(prefix)) {
         const std::string tool = c.tool.empty() ? "T0" : c.tool;
+        heatsAnything = heatsAnything || c.code == "M104" || c.code == "M109" ||
+                        c.code == "M140" || c.code == "M190" || c.code == "M116";
         if (c.code == "M190") {
             bedWaited = true;
         } else if (c.code == "M109" && !makerbot) {
@@ -443,16 +439,79 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
                 if (firstTemperature(t, v)) state.heatedTools.insert(t);
         }
     }
-    // a bed that is only set would start the first layer on a cold plate
-    if (!bedWaited && !ultiGCode && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0)
-        text += "M190 S" + temperatureNumber(*bed) + "\n";
+
+    // The tool the print starts with and its first temperature; a print of several tools
+    // heats each at its first use, so that none waits hot and idle.
+    std::string tool = "T0";
+    double nozzle = kDefaultNozzleTemperature;
+    const bool toolsKnown = state.tools && !state.tools->empty();
+    const bool oneTool = toolsKnown ? state.tools->size() == 1 : gcodePrefix.empty();
+    if (toolsKnown && oneTool) {
+        const auto& use = *state.tools->begin();
+        if (!use.first.empty()) tool = use.first;
+        if (use.second.temperature > 0.0) nozzle = use.second.temperature;
+    }
+    const std::string toolWord = makerbot || tool != "T0" ? " " + tool : std::string();
+    const std::string nozzleText = "S" + temperatureNumber(nozzle) + toolWord + "\n";
+    const bool nozzleWaited = state.heatedTools.count(tool) != 0;
+    // A bed that is only set would start the first layer on a cold plate. Both heaters
+    // start at once (the nozzle set, then the bed set and waited for) and the nozzle waits
+    // last: hot while the bed heats, it would ooze. An UltiGCode printer heats itself.
+    std::string heat;
+    bool nozzleStarted = false;
+    if (!ultiGCode && !bedWaited && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0) {
+        if (oneTool && !nozzleWaited && heating.count(tool) == 0) {
+            heat += "M104 " + nozzleText;
+            nozzleStarted = true;
+        }
+        heat += "M190 S" + temperatureNumber(*bed) + "\n";
+    }
+    // Makerbot's tool waits at its first use (M116); so do the tools of a print of several
+    // and the tool of a user's prefix that heats nothing while the bed is hot already
+    if (!ultiGCode && !makerbot && oneTool && !nozzleWaited && (nozzleStarted || gcodePrefix.empty())) {
+        heat += "M109 " + nozzleText;
+        state.heatedTools.insert(tool);
+    }
+
+    // A prefix that heats nothing runs hot, so that it may prime the nozzle; the heaters
+    // follow one that heats something.
+    if (!heatsAnything) text += heat;
+    // a user's last line without its newline would be glued to the marker
+    text += ";Start GCode Prefix\n" + withFinalNewline(prefix) + ";End GCode Prefix\n";
+    // firmware reads E as filament length unless told its diameter
+    if (firstSlice && firstSlice->GCodes.dialect == GCodeDialect::RepRap) {
+        const double diameter = volumetricDiameter(firstSlice, state.tools);
+        if (diameter > 0.0) text += "M200 D" + generalNumber(diameter) + "\n";
+    }
+    if (heatsAnything) text += heat;
     return text;
 }
 
-std::string fileTail(const std::string& gcodeSuffix) {
+std::string defaultSuffix(GCodeDialect dialect, const ToolUseMap* tools) {
+    const bool makerbot = dialect == GCodeDialect::Makerbot;
     std::string text;
-    if (!gcodeSuffix.empty())
-        text += ";Start GCode Suffix\n" + withFinalNewline(gcodeSuffix) + ";End GCode Suffix\n";
+    // an UltiGCode printer turns its heaters off by itself
+    if (dialect != GCodeDialect::UltiGCode) {
+        std::set<std::string> names;
+        if (tools)
+            for (const auto& entry : *tools) names.insert(entry.first.empty() ? "T0" : entry.first);
+        if (names.empty()) names.insert("T0");
+        for (const std::string& tool : names)
+            text += "M104 S0" + (makerbot || tool != "T0" ? " " + tool : std::string()) + "\n";
+        text += "M140 S0\n";
+    }
+    text += "M107\nG91\n";
+    // lifted clear of the part, then parked at the home corner, the motors released
+    text += "G1 F600 Z10\nG90\nG0 F6000 X0 Y0\nM84\n";
+    return text;
+}
+
+std::string fileTail(const std::string& gcodeSuffix, GCodeDialect dialect,
+                     const ToolUseMap* tools) {
+    const std::string suffix = gcodeSuffix.empty() ? defaultSuffix(dialect, tools) : gcodeSuffix;
+    std::string text;
+    if (!suffix.empty())
+        text += ";Start GCode Suffix\n" + withFinalNewline(suffix) + ";End GCode Suffix\n";
     return text + ";End Quintrel3D Slicer GCode\n";
 }
 
@@ -497,7 +556,10 @@ void startSharedFile(CommonSlicer& job, GCodeOutput& out, GCodeFileState& state,
 
 bool finishFile(CommonSlicer& job, GCodeOutput& out, GCodeFileState& state,
                 const std::string& gcodeSuffix, std::string& error) {
-    out.write(fileTail(gcodeSuffix));
+    const SliceLayer* first =
+        !job.slices.empty() && !job.slices[0].empty() ? job.slices[0][0] : nullptr;
+    out.write(fileTail(gcodeSuffix, first ? first->GCodes.dialect : GCodeDialect::RepRap,
+                       state.tools));
     // the slices must not keep pointing at this file's records
     for (std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices})
         for (SliceTable& t : *tables)

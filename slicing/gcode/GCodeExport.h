@@ -147,8 +147,14 @@ GriffinHeader griffinHeaderOf(const ToolUseMap* tools, double printSeconds);
 // The box of what the slices of instance `instance` print (every instance's when it is
 // SIZE_MAX), as `GCodeFileState::printBox` holds it.
 std::array<double, 6> printedBox(const CommonSlicer& job, size_t instance);
-// The suffix block (none when empty) and the end marker.
-std::string fileTail(const std::string& gcodeSuffix);
+// The end of a print when the profile gives none: every heater (of `tools`, T0 when
+// unknown) and the fan off, the head lifted 10 mm and parked at X0 Y0, the motors released;
+// an UltiGCode printer turns its heaters off itself.
+std::string defaultSuffix(GCodeDialect dialect, const ToolUseMap* tools);
+// The suffix block (the default suffix of the dialect when `gcodeSuffix` is empty) and the
+// end marker.
+std::string fileTail(const std::string& gcodeSuffix, GCodeDialect dialect,
+                     const ToolUseMap* tools);
 // The start of a file all instances share: the done marks of the print-order trees
 // cleared, a multi-material schedule for `state` and the head for the job's first slice.
 void startSharedFile(CommonSlicer& job, GCodeOutput& out, GCodeFileState& state,

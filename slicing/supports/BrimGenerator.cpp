@@ -57,6 +57,14 @@ void BrimGenerator::run(const ConcurrentTable<SliceLayer*>& layers)
         output.push_back(list);
 }
 
+ClipperLib::Paths BrimGenerator::outerEdge(const std::vector<TravelOrderPath>& rings,
+                                           int32_t extrusionWidth)
+{
+    if (rings.empty())
+        return {};
+    return offsetMiter(rings.back().paths, double(extrusionWidth) / 2.0);
+}
+
 void BrimGenerator::writeSVG(const std::string& prefix) const
 {
     std::ofstream out(prefix + "_Brim.svg", std::ios::app);

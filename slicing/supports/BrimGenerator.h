@@ -26,6 +26,11 @@ public:
     // layer of the window; the width message at most once, starting with "run".
     void run(const ConcurrentTable<SliceLayer*>& layers);
 
+    // The outer edge of a ring list of `run2`: its outermost ring grown by half a width
+    // (empty for an empty list).
+    static ClipperLib::Paths outerEdge(const std::vector<TravelOrderPath>& rings,
+                                       int32_t extrusionWidth);
+
     // Appends a picture of `rings` to prefix + "_Brim.svg".
     void writeSVG(const std::string& prefix) const;
 

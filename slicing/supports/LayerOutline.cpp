@@ -66,6 +66,11 @@ std::vector<ClipperLib::Paths> cumulativeFootprints(const WorkingLayerTable& lay
     return footprints;
 }
 
+ClipperLib::Paths outlineUnion(const ClipperLib::Paths& a, const ClipperLib::Paths& b)
+{
+    return evenOdd(a, b, ClipperLib::ctUnion);
+}
+
 ClipperLib::Paths offsetMiter(const ClipperLib::Paths& polygons, double delta)
 {
     ClipperLib::ClipperOffset offset(2.0, 0.25);

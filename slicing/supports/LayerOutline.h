@@ -32,6 +32,9 @@ ClipperLib::Paths footprintUnion(const WorkingLayerTable& layers, int32_t count)
 std::vector<ClipperLib::Paths> cumulativeFootprints(const WorkingLayerTable& layers,
                                                     int32_t count);
 
+// Even-odd union of two outlines: each keeps its own holes, and the result covers both.
+ClipperLib::Paths outlineUnion(const ClipperLib::Paths& a, const ClipperLib::Paths& b);
+
 // Closed polygons grown (shrunk for a negative delta) by delta micrometres with miter
 // joins, miter limit 2.0 and arc tolerance 0.25.
 ClipperLib::Paths offsetMiter(const ClipperLib::Paths& polygons, double delta);

@@ -49,6 +49,15 @@ void RaftGenerator::run(const ConcurrentTable<SliceLayer*>& layers)
         thinInfillPaths.paths = thinInfill->getInfill(outline, nullptr, 1);
 }
 
+ClipperLib::Paths RaftGenerator::outerEdge() const
+{
+    const size_t rings = perimeterRings ? perimeterRings->size() : 0;
+    if (rings == 0)
+        return outline;
+    // ring j runs half a width plus j widths out: the last one's outer side
+    return offsetMiter(outline, double(int64_t(rings) * int64_t(extrusionWidth)));
+}
+
 void RaftGenerator::writeSVG(const std::string& prefix) const
 {
     std::ofstream out(prefix + "_Raft.svg", std::ios::app);

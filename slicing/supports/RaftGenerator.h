@@ -30,6 +30,10 @@ public:
     // outline from their patterns (empty without a pattern). The layers are only read.
     void run(const ConcurrentTable<SliceLayer*>& layers);
 
+    // The raft's outer edge after `run`: the outline grown by the width of its perimeter
+    // rings (the outline itself without rings).
+    ClipperLib::Paths outerEdge() const;
+
     // Appends a picture of the rings (blue) and the thick infill (black) to
     // prefix + "_Raft.svg".
     void writeSVG(const std::string& prefix) const;

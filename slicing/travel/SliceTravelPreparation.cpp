@@ -26,14 +26,17 @@ const char* const kConfigurationPhases[19] = {
     "Brim Insets", "Raft Insets", "Raft Infills", "Raft Thin Infills", "Raft Thick Infills",
 };
 
-// Entries 0-4 go to every slice, 5-8 and 13-14 to slices, 9-12 to band slices only; the
+// Entries 0-4 go to every slice, 5-8 to slices, 9-12 to band slices only, 13-14 (skirt and
+// brim, which a raft's first slice carries round the raft) to slices and raft slices; the
 // raft phases keep their reset values.
 bool copiedFor(int entry, SliceTravelKind kind)
 {
     if (entry < 5)
         return true;
-    if (entry >= 15 || kind == SliceTravelKind::Raft)
+    if (entry >= 15)
         return false;
+    if (kind == SliceTravelKind::Raft)
+        return entry == 13 || entry == 14;
     if (entry >= 9 && entry <= 12)
         return kind == SliceTravelKind::BandSlice;
     return true;
@@ -132,6 +135,10 @@ PhaseData slicePhaseData(SliceLayer& slice, bool raft)
         d.top = &infill->topPaths;
         d.bottom = &infill->bottomPaths;
     }
+    if (slice.skirt)
+        d.skirtInsets = &slice.skirt->output;
+    if (slice.brim)
+        d.brimInsets = &slice.brim->rings;
     if (raft) {
         if (RaftGenerator* r = slice.raft) {
             d.raftInsets = r->perimeterRings;
@@ -148,10 +155,6 @@ PhaseData slicePhaseData(SliceLayer& slice, bool raft)
         d.supportsObjectInsets = &s->support;
         d.supportsObjectInfills = &s->infill;
     }
-    if (slice.skirt)
-        d.skirtInsets = &slice.skirt->output;
-    if (slice.brim)
-        d.brimInsets = &slice.brim->rings;
     if (slice.bedSupports2)
         d.supportsBedTopInfills = &slice.bedSupports2->infill;
     if (slice.objectSupports2)

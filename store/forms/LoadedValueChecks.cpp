@@ -23,14 +23,24 @@ std::vector<std::pair<QTabWidget*, QWidget*>> tabPath(QWidget* w)
     return path;
 }
 
+// A label's text as a name in a sentence: without the colon that ends most labels (the
+// line puts its own after the name) or the shortcut's '&'.
+QString labelName(const QLabel* label)
+{
+    QString text = label->text().trimmed().remove(QLatin1Char('&'));
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
 QString labelOf(QLineEdit* field, QWidget* root)
 {
     for (QFormLayout* form : root->findChildren<QFormLayout*>())
         if (auto* label = qobject_cast<QLabel*>(form->labelForField(field)))
-            return label->text().trimmed();
+            return labelName(label);
     for (QLabel* label : root->findChildren<QLabel*>())
         if (label->buddy() == field)
-            return label->text().trimmed();
+            return labelName(label);
     return field->objectName();
 }
 

@@ -18,6 +18,20 @@ QString& lastStepCause()
     return cause;
 }
 
+// The writes begun and not yet gone: a step that fails inside one is told in the write's box.
+int& openWrites()
+{
+    static int count = 0;
+    return count;
+}
+
+// A step failed inside the open write and its box is still to be shown.
+bool& stepUntold()
+{
+    static bool untold = false;
+    return untold;
+}
+
 }  // namespace
 
 WriteTransaction::WriteTransaction(QSqlDatabase& db, QWidget* parent, const QString& title, const QString& what)
@@ -34,12 +48,20 @@ WriteTransaction::WriteTransaction(QSqlDatabase& db, QWidget* parent, const QStr
     open_ = own_;
     DAOLog::clearLastFailure();
     lastStepCause().clear();
+    stepUntold() = false;
+    ++openWrites();
 }
 
 WriteTransaction::~WriteTransaction()
 {
     if (open_)
         db_.rollback();
+    if (!started_)
+        return;
+    --openWrites();
+    // a failed step whose write never said so is said now, once
+    if (stepUntold())
+        showFailure();
 }
 
 bool WriteTransaction::commit()
@@ -54,7 +76,7 @@ bool WriteTransaction::commit()
     const QSqlError error = db_.lastError();
     SLOG_ERROR(Store) << "WriteTransaction" << " : commit failed: " << error.text().toStdString() << ", rolled back";
     db_.rollback();
-    showFailure(parent_, title_, what_, DAOSchema::failureCause(error));
+    showFailure(parent_, title_, what_, DAOSchema::failureCause(error, db_));
     return false;
 }
 
@@ -67,12 +89,13 @@ void WriteTransaction::rollback()
 
 void WriteTransaction::showFailure(const QString& cause) const
 {
+    stepUntold() = false;
     QString words = cause.isEmpty() ? lastStepCause() : cause;
     if (words.isEmpty()) {
         QSqlError last = DAOLog::lastFailure();
         if (last.type() == QSqlError::NoError)
             last = DAOSchema::connectionError(db_);
-        words = last.type() != QSqlError::NoError ? DAOSchema::failureCause(last)
+        words = last.type() != QSqlError::NoError ? DAOSchema::failureCause(last, db_)
                                                   : QStringLiteral("the database refused the change");
     }
     showFailure(parent_, title_, what_, words);
@@ -92,11 +115,20 @@ int WriteTransaction::showStepFailure(QWidget* parent, const QString& title, con
                                       const QSqlDatabase& db, int code)
 {
     const QSqlError error = DAOSchema::connectionError(db);
+    if (error.type() != QSqlError::NoError)
+        lastStepCause() = DAOSchema::failureCause(error, db);
+    // inside a write, the write's own box says it in the user's words: one box, not two
+    if (openWrites() > 0) {
+        SLOG_ERROR(Store) << step.toStdString() << " : "
+                          << (lastStepCause().isEmpty() ? std::string("failed") : lastStepCause().toStdString())
+                          << ", told in the write's box";
+        stepUntold() = true;
+        return code;
+    }
     if (error.type() == QSqlError::NoError) {
         QMessageBox::critical(parent, title, step, QMessageBox::Ok);
         return code;
     }
-    lastStepCause() = DAOSchema::failureCause(error);
     showFailure(parent, title, step, lastStepCause());
     return code;
 }

@@ -33,10 +33,11 @@ public:
     static QString failureText(const QString& what, const QString& cause);
     static void showFailure(QWidget* parent, const QString& title, const QString& what, const QString& cause);
 
-    // The box of one step of a window's read or write that returned `code`: under `title`,
-    // the step's own name and the cause of the statement that failed on `db` in words
-    // ("<step>: the disk is full."), or the name alone when no statement failed (a row that
-    // is not there). The cause stays for the box of the write around the step. Returns code.
+    // The box of one step of a window's read that returned `code`: under `title`, the step's
+    // own name and the cause of the statement that failed on `db` in words ("<step>: the
+    // disk is full."), or the name alone when no statement failed (a row that is not there).
+    // Inside a write no box is shown: the cause is kept for the write's box ("<what>: the
+    // disk is full."), which the write shows at the latest when it goes. Returns code.
     static int showStepFailure(QWidget* parent, const QString& title, const QString& step, const QSqlDatabase& db,
                                int code);
 

@@ -49,7 +49,8 @@ TEST(DebugLog, MissingFolderReportsAnErrorAndWritesNothing)
     LogCapture capture;
     DebugLog::write("lost");
     DebugLog::write("lost too");
-    EXPECT_EQ(capture.text(), "lost\nCannot open log file\nlost too\nCannot open log file\n");
+    const std::string cannot = "Cannot open log file " + env.debugLogFile() + ": the line is lost.\n";
+    EXPECT_EQ(capture.text(), "lost\n" + cannot + "lost too\n" + cannot);
     ASSERT_EQ(capture.entries().size(), 4u);
     EXPECT_EQ(capture.entries()[0].level, LogLevel::Info);
     EXPECT_EQ(capture.entries()[1].level, LogLevel::Error);

@@ -326,6 +326,31 @@ protected:
         } else {
             EXPECT_NEAR(report.highestPrinted(), partTop, 0.3);
         }
+        // the start primes the nozzle with a line on the bed, clear of what the slices print
+        {
+            double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9, primeMm = 0.0;
+            for (const gcodereader::Extrusion& e : report.extrusions)
+                if (e.block >= 0)
+                    x0 = std::min(x0, e.x), y0 = std::min(y0, e.y), x1 = std::max(x1, e.x), y1 = std::max(y1, e.y);
+            for (const gcodereader::Extrusion& e : report.extrusions)
+                if (e.block < 0) {
+                    primeMm += e.lengthMm;
+                    EXPECT_FALSE(e.x > x0 - 1.0 && e.x < x1 + 1.0 && e.y > y0 - 1.0 && e.y < y1 + 1.0)
+                        << "the prime line at line " << e.line << " runs into the print";
+                }
+            EXPECT_GE(primeMm, 50.0);
+        }
+        // the end leaves the printer safe: heaters (an UltiGCode printer's are its own) and
+        // fan off, the nozzle lifted clear of the part, the motors released
+        if (!ultiGCode) {
+            EXPECT_FALSE(report.nozzleTarget.empty());
+            for (const auto& [tool, target] : report.nozzleTarget)
+                EXPECT_EQ(target, 0.0) << tool;
+            EXPECT_EQ(report.bedTarget, 0.0);
+        }
+        EXPECT_EQ(report.endFan, 0.0);
+        EXPECT_GE(report.endZ, report.highestPrinted() + 5.0);
+        EXPECT_TRUE(report.motorsReleased);
         lastReport = report;
         lastText = text;
     }
@@ -374,6 +399,9 @@ TEST_P(DefaultRoadTest, TheQuickSlicer)
     QuickSliceDialog* quick = viewer->quickSliceDialog;
     ASSERT_NE(quick, nullptr);
     ASSERT_TRUE(quick->profileLoaded);
+    // the support densities as the profile stores them
+    EXPECT_EQ(quick->globalEntry.ui->SupportBedInfillPercentage->text(), "15");
+    EXPECT_EQ(quick->globalEntry.ui->SupportObjInfillPercentage->text(), "15");
     chooseDialect(quick->globalEntry.ui->gcodeDialect);
     click(quick->globalEntry.ui->pushButtonSlice);
     ASSERT_NE(quick->quickSlicer, nullptr);
@@ -649,11 +677,8 @@ TEST_F(RefusedRoadTest, ARefusedSliceLeavesNoEarlierResultToSave)
     ASSERT_EQ(openDetailed(), detailed);
     ASSERT_TRUE(detailed->form.window->isVisible());
     ASSERT_NO_FATAL_FAILURE(clearToolBesideT1(detailed));
-    answerer.answers = {QMessageBox::Yes};
+    // refused before the one question a re-slice asks
     click(detailed->form.ui.pushButtonSlice);
-    ASSERT_GE(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
-    answerer.boxes.erase(answerer.boxes.begin());
     ASSERT_NO_FATAL_FAILURE(expectOneRefusal("has no tool while the job also prints with T1"));
     EXPECT_EQ(detailed->slicer, nullptr);
     expectNothingToSave(window.ui->actionSliceSaveGCode, "stale-detailed");
@@ -1014,7 +1039,18 @@ TEST_P(FeatureRoadTest, EveryFeatureLaysItsLineOnThePrintersFilamentWithoutFanOn
     int bedBlock = -1;                 // the first block that extrudes: the layer on the bed
     bool fanAbove = false;
     int fanOnBed = 0, fanLine = 0; // moves on the bed's layer with the fan on, the first one
+    // the start code's prime line lies on the bed before the first slice; nothing else does
+    int prefixEnd = 1;
+    for (size_t at = 0; at < lastText.size() && lastText.compare(at, 17, ";End GCode Prefix") != 0;
+         at = lastText.find('\n', at) + 1, ++prefixEnd)
+        if (lastText.find('\n', at) == std::string::npos)
+            break;
+    double primed = 0.0;
     for (const gcodereader::Extrusion& e : r.extrusions) {
+        if (e.line < prefixEnd) {
+            primed += e.filamentMm;
+            continue;
+        }
         ASSERT_GE(e.block, 0) << "an extrusion before the first slice, line " << e.line;
         if (bedBlock < 0)
             bedBlock = e.block;
@@ -1045,6 +1081,7 @@ TEST_P(FeatureRoadTest, EveryFeatureLaysItsLineOnThePrintersFilamentWithoutFanOn
     double laid = 0.0;
     for (const auto& tool : r.extrudedMm)
         laid += tool.second;
+    laid -= primed;
     EXPECT_GT(laid * area, partVolume);
 
     EXPECT_GT(r.estimatedSeconds, 0.0) << lastText.substr(0, 300);
@@ -1062,6 +1099,42 @@ namespace {
 class CombingRoadTest : public RefusedRoadTest {
 protected:
     std::string partBytes() const override { return boxesStl({{0, 0, 0, 20, 20, 20}}); }
+
+    // The quick window's Slice on its default profile, then its Save GCode read back.
+    void sliceQuick(const std::string& name)
+    {
+        QuickSliceDialog* quick = openQuick();
+        ASSERT_NE(quick, nullptr);
+        click(quick->globalEntry.ui->pushButtonSlice);
+        ASSERT_NE(quick->quickSlicer, nullptr);
+        ASSERT_NO_FATAL_FAILURE(saveAndRead(window.ui->actionQuickSliceSaveGCode, name));
+    }
+};
+
+// The box of what the layers above `zMin` print with X in [xFrom, xTo): a part's footprint.
+struct Footprint {
+    double box[4] = {1e9, 1e9, -1e9, -1e9};
+    bool contains(double x, double y) const
+    {
+        return x >= box[0] - 0.01 && x <= box[2] + 0.01 && y >= box[1] - 0.01 && y <= box[3] + 0.01;
+    }
+    double width() const { return box[2] - box[0]; }
+};
+
+Footprint footprintAbove(const gcodereader::Report& r, double zMin, double xFrom = -1e9, double xTo = 1e9)
+{
+    Footprint f;
+    for (const gcodereader::Extrusion& e : r.extrusions)
+        if (e.z > zMin && e.x >= xFrom && e.x < xTo)
+            f.box[0] = std::min(f.box[0], e.x), f.box[1] = std::min(f.box[1], e.y), f.box[2] = std::max(f.box[2], e.x),
+            f.box[3] = std::max(f.box[3], e.y);
+    return f;
+}
+
+// One part of two islands: two 10 mm blocks 10 mm apart, joined by nothing.
+class TwoIslandRoadTest : public CombingRoadTest {
+protected:
+    std::string partBytes() const override { return boxesStl({{0, 0, 0, 10, 10, 10}, {20, 0, 0, 30, 10, 10}}); }
 };
 
 }  // namespace
@@ -1070,25 +1143,14 @@ protected:
 // travel from outside the part (the skirt) or one of 40 mm and more may retract.
 TEST_F(CombingRoadTest, ATravelInsideOneIslandDoesNotRetract)
 {
-    QuickSliceDialog* quick = openQuick();
-    ASSERT_NE(quick, nullptr);
-    click(quick->globalEntry.ui->pushButtonSlice);
-    ASSERT_NE(quick->quickSlicer, nullptr);
-    ASSERT_NO_FATAL_FAILURE(saveAndRead(window.ui->actionQuickSliceSaveGCode, "combing"));
+    ASSERT_NO_FATAL_FAILURE(sliceQuick("combing"));
     const gcodereader::Report& r = lastReport;
     // the part's footprint on the bed, from what its layers above the first print
-    double box[4] = {1e9, 1e9, -1e9, -1e9};
-    for (const gcodereader::Extrusion& e : r.extrusions)
-        if (e.z > 1.0)
-            box[0] = std::min(box[0], e.x), box[1] = std::min(box[1], e.y), box[2] = std::max(box[2], e.x),
-            box[3] = std::max(box[3], e.y);
-    ASSERT_NEAR(box[2] - box[0], 20.0, 1.0);
-    const auto inside = [&](double x, double y) {
-        return x >= box[0] - 0.01 && x <= box[2] + 0.01 && y >= box[1] - 0.01 && y <= box[3] + 0.01;
-    };
+    const Footprint cube = footprintAbove(r, 1.0);
+    ASSERT_NEAR(cube.width(), 20.0, 1.0);
     int within = 0, retracted = 0, firstLine = 0;
     for (const gcodereader::Travel& t : r.travels) {
-        if (!inside(t.x0, t.y0) || !inside(t.x1, t.y1) || std::hypot(t.x1 - t.x0, t.y1 - t.y0) >= 40.0)
+        if (!cube.contains(t.x0, t.y0) || !cube.contains(t.x1, t.y1) || std::hypot(t.x1 - t.x0, t.y1 - t.y0) >= 40.0)
             continue;
         ++within;
         if (t.retracted && retracted++ == 0)
@@ -1097,4 +1159,39 @@ TEST_F(CombingRoadTest, ATravelInsideOneIslandDoesNotRetract)
     EXPECT_GT(within, 100);
     EXPECT_EQ(retracted, 0) << retracted << " of " << within << " travels inside the cube retract, first at line "
                             << firstLine;
+}
+
+// The part's two islands: a travel inside one of them keeps the filament in, one that
+// crosses the air between them (from one island to the other, or on a layer change) pulls
+// it back first.
+TEST_F(TwoIslandRoadTest, ATravelOverTheAirRetractsAndOneInsideAnIslandDoesNot)
+{
+    ASSERT_NO_FATAL_FAILURE(sliceQuick("two-islands"));
+    const gcodereader::Report& r = lastReport;
+    // the two footprints, from what the layers above the first print, split at the middle
+    const Footprint both = footprintAbove(r, 1.0);
+    const double middle = (both.box[0] + both.box[2]) / 2.0;
+    const Footprint left = footprintAbove(r, 1.0, -1e9, middle), right = footprintAbove(r, 1.0, middle);
+    ASSERT_NEAR(left.width(), 10.0, 1.0);
+    ASSERT_NEAR(right.box[0] - left.box[2], 10.0, 1.0);
+    int within = 0, withinRetracted = 0, across = 0, acrossDry = 0, firstWithin = 0, firstAcross = 0;
+    for (const gcodereader::Travel& t : r.travels) {
+        const bool fromLeft = left.contains(t.x0, t.y0), toLeft = left.contains(t.x1, t.y1);
+        const bool fromRight = right.contains(t.x0, t.y0), toRight = right.contains(t.x1, t.y1);
+        if ((fromLeft && toLeft) || (fromRight && toRight)) {
+            ++within;
+            if (t.retracted && withinRetracted++ == 0)
+                firstWithin = t.line;
+        } else if ((fromLeft && toRight) || (fromRight && toLeft)) {
+            ++across;
+            if (!t.retracted && acrossDry++ == 0)
+                firstAcross = t.line;
+        }
+    }
+    EXPECT_GT(within, 50);
+    EXPECT_GT(across, 40);
+    EXPECT_EQ(withinRetracted, 0) << withinRetracted << " of " << within
+                                  << " travels inside one island retract, first at line " << firstWithin;
+    EXPECT_EQ(acrossDry, 0) << acrossDry << " of " << across
+                            << " travels from one island to the other do not retract, first at line " << firstAcross;
 }

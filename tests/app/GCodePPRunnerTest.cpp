@@ -1,6 +1,7 @@
 // The post-processing runner and the run-details dialogs, with real processes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <signal.h>
@@ -9,8 +10,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -407,7 +410,7 @@ TEST(ProcessDetailsDialog, WhatTheProcessReports)
         GCodePPDRunner details;
         details.process->start("sh", {"-c", "printf 'hal'; sleep 0.3; printf 'f\\n'; printf 'a\\000b' >&2"});
         ASSERT_TRUE(details.process->waitForFinished(5000));
-        EXPECT_EQ(details.stdOut->toPlainText(), "hal\nf\n");
+        EXPECT_EQ(details.stdOut->toPlainText(), "half\n");  // as written, whatever the reads
         EXPECT_EQ(details.stdErr->toPlainText(), "a");
     }
     {
@@ -418,6 +421,62 @@ TEST(ProcessDetailsDialog, WhatTheProcessReports)
         ASSERT_TRUE(details.process->waitForFinished(5000));
         EXPECT_TRUE(details.finishedStatusCode->text().contains("The process crashed."));
     }
+}
+
+// A command that floods its standard output: the window keeps answering (a timer's ticks
+// are never far apart), the tab holds only the end of the output, and the whole of it is in
+// the file the tab names, which its button opens.
+TEST(ProcessDetailsDialog, AFloodOfOutputKeepsTheWindowAnsweringAndGoesWholeToAFile)
+{
+    ensureGuiApp();
+    GCodePPDRunner details;
+    details.show();
+    // 50 MB: 500 000 lines of 100 bytes, numbered
+    details.process->start("sh", {"-c", "seq -f '%099g' 1 500000; echo last >&2"});
+    ASSERT_TRUE(details.process->waitForStarted(3000));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0, longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    tick.start(10);
+    QEventLoop loop;
+    QObject::connect(details.process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
+                     &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    if (details.process->state() != QProcess::NotRunning)
+        loop.exec();
+    ASSERT_EQ(details.process->state(), QProcess::NotRunning);
+    EXPECT_LT(longestGap, 1000) << "the window did not answer for " << longestGap << " ms while the output came";
+    // the StdOut tab opened once it is all in
+    lastTick = clock.elapsed();
+    longestGap = 0;
+    details.tabWidget->setCurrentIndex(2);
+    processEventsFor(300);
+    tick.stop();
+    EXPECT_LT(longestGap, 1000) << "the window did not answer for " << longestGap << " ms as the tab opened";
+
+    const QString shown = details.stdOut->toPlainText();
+    EXPECT_LE(shown.size(), ProcessDetailsDialog::kShownOutputBytes);
+    EXPECT_TRUE(shown.endsWith(QString("%1\n").arg(500000, 99, 10, QChar('0')))) << shown.right(120).toStdString();
+    EXPECT_TRUE(shown.startsWith(QChar('0')));  // a whole line
+    QFile whole(details.wholeOutputFile(QProcess::StandardOutput));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly)) << whole.fileName().toStdString();
+    EXPECT_EQ(whole.size(), 500000 * 100);
+    EXPECT_TRUE(details.stdOutNote->text().contains(whole.fileName())) << details.stdOutNote->text().toStdString();
+    EXPECT_TRUE(details.stdOutNote->text().startsWith("The last 128 KB of 48 MB are shown"))
+        << details.stdOutNote->text().toStdString();
+    EXPECT_TRUE(details.openStdOut->isEnabled());
+    EXPECT_EQ(details.stdErr->toPlainText(), "last\n");
+
+    // a new run begins afresh
+    details.process->start("sh", {"-c", "echo again"});
+    ASSERT_TRUE(details.process->waitForFinished(5000));
+    EXPECT_EQ(details.stdOut->toPlainText(), "again\n");
+    EXPECT_TRUE(details.stdErr->toPlainText().isEmpty());
 }
 
 TEST(SlicerDialogs, KeepOneRunnerConverterAndTheirConfigurationsAsChildren)

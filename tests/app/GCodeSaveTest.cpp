@@ -132,6 +132,7 @@ TEST_F(GCodeSaveTest, TheFileGetsItsSuffixAndReadsBack)
         EXPECT_FALSE(report.blocks.empty());
         EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
         EXPECT_EQ(window.path->toPlainText(), saved);
+        EXPECT_EQ(window.statusBar()->currentMessage(), "GCode saved: " + saved);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     EXPECT_EQ(fileDialogCaptions.front(), "Save GCode file");
@@ -207,16 +208,17 @@ TEST_F(GCodeSaveTest, PostProcessingRunsOnlyWithRows)
     setRows({{"N", "touch " + work("disabled-ran")},
              {"Y", script + " ${GCODE_FILENAME}"},
              {"", "touch " + work("empty-ran")}});
+    window.gcodeSavedDialog->hide();
     answerNextFileDialog(work("out dir/part"));
     window.SlicerQuickSliceSaveGCode();
     GCodePPRunner* runner = quick->gcodePPRunner;
     EXPECT_TRUE(runner->isVisible());
     ASSERT_EQ(runner->tableWidget->rowCount(), 1);
     EXPECT_EQ(runner->tableWidget->item(0, 1)->text(), "row 1");
-    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_TRUE(processEventsUntil([runner] { return !runner->isRunning(); }, 20000));
     EXPECT_EQ(runner->tableWidget->item(0, 0)->text(), "Exit OK");
+    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
     EXPECT_EQ(QString::fromStdString(readFile(received)), "1\n" + work("out dir/part.gcode") + "\n");
     EXPECT_FALSE(QFile::exists(work("disabled-ran")));
     EXPECT_FALSE(QFile::exists(work("empty-ran")));
@@ -234,7 +236,7 @@ TEST_F(GCodeSaveTest, TheTimeOutOfThePreferencesIsOffByDefaultAndStopsACommand)
     EXPECT_EQ(timeout->text(), "None");
     answerNextFileDialog(work("endless"));
     window.SlicerQuickSliceSaveGCode();
-    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
+    EXPECT_FALSE(window.gcodeSavedDialog->isVisible());  // not while its command runs
     EXPECT_EQ(runner->finishTimeoutMs, 0);
     int ticks = 0;
     QTimer ticker;
@@ -248,6 +250,12 @@ TEST_F(GCodeSaveTest, TheTimeOutOfThePreferencesIsOffByDefaultAndStopsACommand)
     runner->progress->findChild<QPushButton*>()->click();
     ASSERT_TRUE(processEventsUntil([runner] { return !runner->isRunning(); }, 10000));
     EXPECT_EQ(runner->tableWidget->item(0, 0)->text(), "Canceled");
+    ASSERT_TRUE(processEventsUntil([this] { return !answerer.boxes.empty(); }, 5000));
+    EXPECT_EQ(answerer.boxes[0].text, "The GCode was saved, but its post-processing did not finish.\n" +
+                                          work("endless.gcode") +
+                                          " may be half processed: the command \"row 0\" was stopped while it ran on it.");
+    EXPECT_FALSE(window.gcodeSavedDialog->isVisible());
+    answerer.boxes.clear();
 
     // the user types a time-out of 1 s into the preferences and presses OK
     window.SettingsPreferences();
@@ -265,6 +273,35 @@ TEST_F(GCodeSaveTest, TheTimeOutOfThePreferencesIsOffByDefaultAndStopsACommand)
     EXPECT_TRUE(runner->detailsDialogs[0]->error->toPlainText().startsWith("Timedout : "))
         << runner->detailsDialogs[0]->error->toPlainText().toStdString();
     EXPECT_EQ(runner->detailsDialogs[0]->process->state(), QProcess::NotRunning);
+    ASSERT_TRUE(processEventsUntil([this] { return !answerer.boxes.empty(); }, 5000));
+    EXPECT_TRUE(answerer.boxes[0].text.endsWith(work("stopped.gcode") +
+                                                " is as its post-processing left it: the command \"row 0\" ended "
+                                                "with an error."))
+        << answerer.boxes[0].text.toStdString();
+}
+
+// A Cancel stops the command of the first save and the queued one of the second: each save
+// says which of its files stands as it was saved and which may be half processed.
+TEST_F(GCodeSaveTest, ACancelSaysWhichFileStands)
+{
+    setRows({{"Y", "sleep 1000"}});
+    GCodePPRunner* runner = quick->gcodePPRunner;
+    answerNextFileDialog(work("first"));
+    window.SlicerQuickSliceSaveGCode();
+    answerNextFileDialog(work("second"));
+    window.SlicerQuickSliceSaveGCode();
+    ASSERT_EQ(runner->tableWidget->rowCount(), 2);
+    ASSERT_TRUE(processEventsUntil([runner] { return runner->tableWidget->item(0, 0)->text() == "Running"; }, 5000));
+    runner->progress->findChild<QPushButton*>()->click();
+    ASSERT_TRUE(processEventsUntil([this] { return answerer.boxes.size() == 2; }, 10000));
+    const QString head = "The GCode was saved, but its post-processing did not finish.\n";
+    EXPECT_EQ(answerer.boxes[0].text,
+              head + work("first.gcode") + " may be half processed: the command \"row 0\" was stopped while it ran on it.");
+    EXPECT_EQ(answerer.boxes[1].text,
+              head + work("second.gcode") + " stands as it was saved: no post-processing command ran on it.");
+    EXPECT_EQ(answerer.boxes[1].title, "Save GCode file");
+    EXPECT_FALSE(window.gcodeSavedDialog->isVisible());
+    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith("GCode saved, its post-processing did not finish"));
 }
 
 // The converter takes a file only once its post-processing has ended, while the window
@@ -286,9 +323,11 @@ TEST_F(GCodeSaveTest, TheConverterTakesAFileAfterItsPostProcessing)
     useGpx(converter);
     answerNextFileDialog(work("part"));
     window.SlicerQuickSliceSaveGCode();
-    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
     processEventsFor(300);
     EXPECT_TRUE(quick->gcodePPRunner->isRunning());
+    // the save is told once its post-processing is over
+    EXPECT_FALSE(window.gcodeSavedDialog->isVisible());
+    EXPECT_NE(window.statusBar()->currentMessage(), "GCode saved: " + work("part.gcode"));
     EXPECT_FALSE(QFile::exists(log));
     EXPECT_EQ(quick->gpxProcess->process->state(), QProcess::NotRunning);
     std::ofstream(go.toStdString()) << "\n";
@@ -298,6 +337,8 @@ TEST_F(GCodeSaveTest, TheConverterTakesAFileAfterItsPostProcessing)
         << readFile(log);
     EXPECT_TRUE(waitForGpx());
     EXPECT_EQ(quick->gcodePPRunner->tableWidget->item(0, 0)->text(), "Exit OK");
+    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
+    EXPECT_EQ(window.path->toPlainText(), file);
 }
 
 // Print mode 2 writes one file per instance and not the chosen one: each written file
@@ -466,10 +507,10 @@ TEST_F(GCodeSaveTest, AFileThatCannotBeWrittenIsReportedAndNothingElseRuns)
     // a name that can be written afterwards works as before
     answerNextFileDialog(work("y"));
     window.SlicerQuickSliceSaveGCode();
-    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
     EXPECT_TRUE(QFile::exists(work("y.gcode")));
     GCodePPRunner* runner = quick->gcodePPRunner;
     EXPECT_TRUE(processEventsUntil([runner] { return !runner->isRunning(); }, 20000));
+    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
     EXPECT_TRUE(QFile::exists(work("postprocessed")));
     EXPECT_TRUE(waitForGpx());
     EXPECT_TRUE(QFile::exists(work("converted")));

@@ -42,11 +42,15 @@ protected:
         return QFile::exists(file) ? readFileBytes(file.toStdString()) : std::string();
     }
 
-    // The first printed layer's height in the file.
+    // The first printed layer's height in the file (the start code's prime line before the
+    // slices does not count).
     static double firstLayer(const std::string& text)
     {
         const gcodereader::Report report = gcodereader::readGCode(text);
-        return report.extrusions.empty() ? 0.0 : report.extrusions.front().z;
+        for (const gcodereader::Extrusion& e : report.extrusions)
+            if (e.block >= 0)
+                return e.z;
+        return 0.0;
     }
 };
 

@@ -15,6 +15,7 @@
 #include "support/ViewerTestTools.h"
 #include "viewer/OgreViewer.h"
 #include "support/LogCapture.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -68,6 +69,20 @@ TEST_F(ImportCommandsTest, RecentFilesNewestFirstAtMostTenExactNames)
     window.setCurrentFile(QString::fromStdString(cube));
     window.recentFileActions[0]->trigger();
     EXPECT_EQ(instanceCount(viewer), 1u);
+
+    // a refused file stays out of the list and pushes no good one out
+    writeFileBytes(env.work + "/refused.stl", "not a mesh");
+    QStringList refused{file("refused.stl")};
+    {
+        LogCapture quiet;
+        viewer->onImport(&refused);  // its repair dialog answered "Import None"
+    }
+    EXPECT_EQ(QSettings().value("recentImportFilesList").toStringList(), QStringList{QString::fromStdString(cube)});
+    writeCubeStl(env.work + "/good.stl", 4.0f);
+    QStringList good{file("good.stl")};
+    viewer->onImport(&good);
+    EXPECT_EQ(QSettings().value("recentImportFilesList").toStringList(),
+              QStringList({file("good.stl"), QString::fromStdString(cube)}));
 }
 
 TEST_F(ImportCommandsTest, DropsOpenAProjectAndImportInDropOrder)
@@ -111,5 +126,6 @@ TEST_F(ImportCommandsTest, DropsOpenAProjectAndImportInDropOrder)
     const std::string log = capturedLog();
     EXPECT_NE(log.find("importFilesUnsupported filename = \n"), std::string::npos);
     EXPECT_EQ(target->meshList.entries.size(), 3u);
-    EXPECT_EQ(QSettings().value("recentImportFilesList").toStringList().value(0), "");
+    // nor does it enter the recent files
+    EXPECT_FALSE(QSettings().value("recentImportFilesList").toStringList().contains(""));
 }

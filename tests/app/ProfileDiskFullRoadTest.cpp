@@ -1,7 +1,7 @@
 // A profile save that fills the disk, on the seed database's road: the user pastes a long
-// start G-code into the loaded profile and saves over it while the file may not grow; every
-// box names "the disk is full", nothing of the attempt stays and the stored profile is the
-// one it was. With room again the same click stores the pasted text.
+// start G-code into the loaded profile and saves over it while the file may not grow; one
+// box, the save's, names "the disk is full", nothing of the attempt stays and the stored
+// profile is the one it was. With room again the same click stores the pasted text.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -129,13 +129,9 @@ TEST_F(ProfileDiskFullRoadTest, ASaveThatFillsTheDiskSaysSoAndKeepsTheProfile)
         ASSERT_GT(pragma(db, "PRAGMA max_page_count = " + QString::number(pragma(db, "PRAGMA page_count"))), 0);
         answerer.answers = {QMessageBox::Yes};  // overwrite the selected profile
         click(form->findChild<QPushButton*>("SaveProfile"));
-        ASSERT_GE(answerer.boxes.size(), 3u);
+        // the question, then one box: the save's, not one per level of the failed step
+        ASSERT_EQ(answerer.boxes.size(), 2u);
         EXPECT_EQ(answerer.boxes.front().text, "Do you want to overwrite the selected profile ?");
-        // the failed step and every level above it, then the save
-        for (size_t i = 1; i + 1 < answerer.boxes.size(); ++i) {
-            EXPECT_EQ(answerer.boxes[i].title, "DB Issue");
-            EXPECT_TRUE(answerer.boxes[i].text.endsWith(": the disk is full.")) << answerer.boxes[i].text.toStdString();
-        }
         EXPECT_EQ(answerer.boxes.back().title + "|" + answerer.boxes.back().text,
                   "Save Profile|Cannot save the profile: the disk is full.");
         EXPECT_EQ(answerer.boxes.back().icon, QMessageBox::Critical);

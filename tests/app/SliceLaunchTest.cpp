@@ -358,9 +358,9 @@ TEST_F(DetailedLaunchTest, TheDetailedLaunchStoresItsStatisticsAndAFailureLeaves
     // a current profile: one row under its key, stamped in UTC
     detailed->currentPkValid = true;
     detailed->currentPk = 9;
-    answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    answerer.answers = {QMessageBox::Yes};
     sliceDetailed();
-    ASSERT_EQ(answerer.boxes.size(), 2u);  // the re-slice and delete questions
+    ASSERT_EQ(answerer.boxes.size(), 1u);  // the one question before a re-slice
     ASSERT_EQ(rows(links), 1);
     EXPECT_EQ(storetest::scalar(store.db(), "SELECT FK_detailslicerprofile FROM " + links).toInt(), 9);
     expectRecentUtc(storetest::scalar(store.db(), "SELECT datetime FROM " + links).toString());
@@ -372,22 +372,22 @@ TEST_F(DetailedLaunchTest, TheDetailedLaunchStoresItsStatisticsAndAFailureLeaves
     ASSERT_TRUE(storetest::exec(store.db(), "CREATE TEMP TRIGGER refuse BEFORE INSERT ON mapdetailslicertostats "
                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     answerer.boxes.clear();
-    answerer.answers = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok};
+    answerer.answers = {QMessageBox::Yes, QMessageBox::Ok};
     detailed->form.window->show();
     sliceDetailed();
-    ASSERT_EQ(answerer.boxes.size(), 3u);
-    EXPECT_EQ(answerer.boxes[2].title, "Slicing issue");
-    EXPECT_EQ(answerer.boxes[2].text, "Cannot store stats in the DB");
+    ASSERT_EQ(answerer.boxes.size(), 2u);
+    EXPECT_EQ(answerer.boxes[1].title, "Slicing issue");
+    EXPECT_EQ(answerer.boxes[1].text, "Cannot store stats in the DB");
     EXPECT_FALSE(detailed->statsStored);
     EXPECT_EQ(detailed->statsLinkKey, qulonglong(-1));
     EXPECT_FALSE(detailed->form.window->isVisible());
     EXPECT_EQ(rows(links), 1);
 }
 
-// The second and third launches: both questions in order, No keeping the first result, Yes
+// The second and third launches: one question each, No keeping the first result, Yes
 // replacing it while a preview tab keeps reading it; the statistics window holds each
 // run's own report and is not shown; the new result saves after the old one went.
-TEST_F(DetailedLaunchTest, LaterLaunchesAskTwiceAndAPreviewKeepsTheReplacedResult)
+TEST_F(DetailedLaunchTest, LaterLaunchesAskOnceAndAPreviewKeepsTheReplacedResult)
 {
     ASSERT_NO_FATAL_FAILURE(openDetailedSlicer());
     const std::string log = sliceDetailed();
@@ -413,14 +413,12 @@ TEST_F(DetailedLaunchTest, LaterLaunchesAskTwiceAndAPreviewKeepsTheReplacedResul
     ASSERT_GT(heights.size(), 2u);
     window.tabs->setCurrentWidget(viewer);
 
-    // the re-slice question, then the delete question: No keeps the result and the new project
-    answerer.answers = {QMessageBox::Yes, QMessageBox::No};
+    // one question before the re-slice: No keeps the result and the new project
+    answerer.answers = {QMessageBox::No};
     sliceDetailed();
-    ASSERT_EQ(answerer.boxes.size(), 2u);
-    EXPECT_EQ(answerer.boxes[0].title, "Slice");
-    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
-    EXPECT_EQ(answerer.boxes[1].title, "Slicing");
-    EXPECT_EQ(answerer.boxes[1].text, "Do you want to delete the current sliced project ?");
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Slicing");
+    EXPECT_EQ(answerer.boxes[0].text, "Do you want to delete the current sliced project ?");
     EXPECT_EQ(detailed->slicer, firstResult);
     EXPECT_EQ(detailed->statDialog->result, firstResult);
     ASSERT_NE(detailed->project, nullptr);
@@ -428,11 +426,11 @@ TEST_F(DetailedLaunchTest, LaterLaunchesAskTwiceAndAPreviewKeepsTheReplacedResul
     EXPECT_TRUE(window.ui->actionSliceSaveGCode->isEnabled());
     EXPECT_TRUE(window.ui->actionSlicePrintPreview->isEnabled());
 
-    // Yes twice: a new result everywhere, the preview still on the first
+    // Yes: a new result everywhere, the preview still on the first
     answerer.boxes.clear();
-    answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    answerer.answers = {QMessageBox::Yes};
     sliceDetailed();
-    EXPECT_EQ(answerer.boxes.size(), 2u);
+    EXPECT_EQ(answerer.boxes.size(), 1u);
     std::shared_ptr<Slicer> second = detailed->slicer;
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, firstResult);
@@ -495,10 +493,10 @@ TEST_F(DetailedLaunchTest, ACriticalIssueIsAnnouncedThenItsReportShown)
             ranges->item(r, 2)->setText(tops.value(r));
     }
     answerer.boxes.clear();
-    answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    answerer.answers = {QMessageBox::Yes};
     sliceDetailed();
-    ASSERT_EQ(answerer.boxes.size(), 2u);  // the two questions only
-    EXPECT_EQ(answerer.boxes[1].title, "Slicing");
+    ASSERT_EQ(answerer.boxes.size(), 1u);  // the one question only
+    EXPECT_EQ(answerer.boxes[0].title, "Slicing");
     EXPECT_TRUE(detailed->statusReportDialog->criticalTextEdit->toPlainText().isEmpty());
     EXPECT_FALSE(detailed->statusReportDialog->isVisible());
 }

@@ -140,9 +140,12 @@ TEST_F(AdhesionDialogsTest, FormsHoldTheirRowsTextsAndTooltips)
         {"Brim", "dialogBrim", "Brim Parameters",
          {both("label:Distance (mm):", "Distance=0.5", offset),
           "label_2:Perimeters:{The number of perimeters of the brim.} | Perimeters=10",
-          both("label_3:Slices:", "Slices=1", "The number of slices the brim will be."),
-          both("label_4:Additional Slices:", "AdditionalSlices=5",
-               "Additional slices, deprecated use, it will add more slices."),
+          // they count layers; a new brim is printed on the first layer only
+          both("label_3:Slices (layers):", "Slices=1",
+               "The number of layers the brim is printed on, from the first layer up."),
+          both("label_4:Additional Slices (layers):", "AdditionalSlices=0",
+               "More layers of the parts the brim goes round; from the second on, each also prints "
+               "the brim one layer higher. 0: the brim on the first layer only."),
           both("label_5:Extrusion Width:", "ExtrusionWidth=.4", "Extrusion width used."), debug}},
         {"Skirt", "dialogSkirt", "Skirt Parameters",
          {both("label:Distance (mm):", "Distance=5", offset),

@@ -178,6 +178,19 @@ TEST_F(QuickProfileWritesTest, ASaveUnderAnotherProgramsLockWritesNothingAndSays
     EXPECT_FALSE(dialog->window->isWindowModified());
 }
 
+// A statement refused part way through the save: one box, the save's, with the cause in
+// the user's words; no box naming the step, nothing kept.
+TEST_F(QuickProfileWritesTest, AStepRefusedInsideTheSaveGivesOneBox)
+{
+    const std::map<QString, int> before = tableCounts(store.db());
+    ASSERT_TRUE(exec(store.db(), "CREATE TEMP TRIGGER refusePolygon BEFORE INSERT ON polygonConf "
+                                 "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+    const std::vector<ModalAnswerer::Box> boxes = clickSave({}, "Refused");
+    EXPECT_EQ(texts(boxes), std::vector<QString>({"Save Profile|Cannot save the profile: the file is read-only."}));
+    EXPECT_EQ(tableCounts(store.db()), before);
+    ASSERT_TRUE(exec(store.db(), "DROP TRIGGER refusePolygon"));
+}
+
 // The window that deletes or adds a printer lists what is left: no bundle or profile of the
 // printer that went, none of the bundle chosen before after a new printer; a save then has
 // no bundle to go to and says so.
@@ -239,6 +252,8 @@ TEST_F(QuickProfileWritesTest, ALoadOfNonFiniteValuesNamesTheirPageAndField)
         // SQLite keeps no NaN as a number: a text the driver reads as one
         {"fwdMaxSpeedRatio", "'nan'", "CoolingFwdMaxSpeedRatio", "nan"},
         {"bwdMaxSpeedRatio", "'inf'", "CoolingBwdMaxSpeedRatio", "inf"},
+        // a text that is no number is no 0 either
+        {"fwdMaxSpeedRatio", "'abc'", "CoolingFwdMaxSpeedRatio", "nan"},
     };
     Ui_quickSlice* ui = dialog->globalEntry.ui;
     const qulonglong key = stored();
@@ -266,6 +281,7 @@ TEST_F(QuickProfileWritesTest, ALoadOfNonFiniteValuesNamesTheirPageAndField)
         EXPECT_TRUE(page.contains("Cooling")) << page.toStdString();
         EXPECT_TRUE(said.text.contains(page + ", ")) << said.text.toStdString();
         EXPECT_TRUE(said.text.contains(QString(": ") + c.shown + "\n")) << said.text.toStdString();
+        EXPECT_FALSE(said.text.contains("::")) << said.text.toStdString();
         EXPECT_FALSE(said.text.contains(c.field)) << "a label, not the object name";
         EXPECT_TRUE(field->isVisibleTo(ui->tabWidget));
         ASSERT_TRUE(exec(store.db(), QString("UPDATE coolingconf SET %1 = 1").arg(c.column)));

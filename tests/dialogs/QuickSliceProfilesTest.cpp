@@ -666,7 +666,6 @@ TEST_F(QuickSliceSaveSlotTest, ARefusedSectionInAnOverwriteLeavesEveryTableAsItW
 
     run({QMessageBox::Yes}, "Unused");
     EXPECT_EQ(boxTexts(), std::vector<QString>({"Do you want to overwrite the selected profile ?",
-                                                "SaveProfile_InsertCooling: refused.",
                                                 "Cannot save the profile: refused."}));
     for (const auto& [table, count] : before)
         EXPECT_EQ(rows(table.toUtf8().constData()), count) << table.toStdString();

@@ -552,10 +552,8 @@ TEST_F(SliceDialogProfilesTest, AFailingSaveRollsEverythingBack) {
         const auto boxes = runSave(*dialog, {}, "Refused");
         std::vector<QString> texts;
         for (const auto& b : boxes) texts.push_back(b.title + "|" + b.text);
-        EXPECT_EQ(texts,
-                  (std::vector<QString>{
-                      "DB Issue|SaveProfile_InsertSkirt: refused.", "DB Issue|SaveProfile_InsertOptional: refused.",
-                      "DB Issue|SaveProfile_InsertRange: refused.", "Save Profile|Cannot save the profile: refused."}));
+        // one box, the save's: no box per step that failed with it
+        EXPECT_EQ(texts, (std::vector<QString>{"Save Profile|Cannot save the profile: refused."}));
         EXPECT_EQ(allCounts(), before);
         EXPECT_FALSE(dialog->currentPkValid);
         ASSERT_TRUE(exec(store.db(), "DROP TRIGGER refuseSkirt"));

@@ -201,15 +201,13 @@ TEST_F(SliceDialogRunTest, TheSliceButtonSlicesEveryRangeAndTheResultSaves)
     }
     EXPECT_EQ(heights.size(), 10u + 20u + 20u);
 
-    // a second click asks both questions; No to the second keeps the first result
+    // a second click asks one question; No keeps the first result
     std::weak_ptr<Slicer> first = dialog->slicer;
-    answerer.answers = {QMessageBox::Yes, QMessageBox::No};
+    answerer.answers = {QMessageBox::No};
     QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
-    ASSERT_EQ(answerer.boxes.size(), 2u);
-    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
-    EXPECT_EQ(answerer.boxes[0].title, "Slice");
-    EXPECT_EQ(answerer.boxes[1].text, "Do you want to delete the current sliced project ?");
-    EXPECT_EQ(answerer.boxes[1].title, "Slicing");
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, "Do you want to delete the current sliced project ?");
+    EXPECT_EQ(answerer.boxes[0].title, "Slicing");
     EXPECT_EQ(dialog->slicer, first.lock());
     answerer.boxes.clear();
 
@@ -218,12 +216,11 @@ TEST_F(SliceDialogRunTest, TheSliceButtonSlicesEveryRangeAndTheResultSaves)
     SliceMeshEntry& g = dialog->globalEntry;
     g.rangeForms[1]->SupportGenerateSupports->setChecked(false);
     g.rangeForms[1]->SupportGenerateBedSupports->setChecked(true);
-    answerer.answers = {QMessageBox::Yes, QMessageBox::Cancel};
+    answerer.answers = {QMessageBox::Cancel};
     QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
-    ASSERT_EQ(answerer.boxes.size(), 2u);
-    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
-    EXPECT_EQ(answerer.boxes[1].icon, QMessageBox::Warning);
-    EXPECT_EQ(answerer.boxes[1].title, "Slice");
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(answerer.boxes[0].title, "Slice");
     EXPECT_EQ(dialog->slicer, first.lock());
     EXPECT_EQ(dialog->project, nullptr);
     g.rangeForms[1]->SupportGenerateBedSupports->setChecked(false);
@@ -527,13 +524,13 @@ TEST_F(SliceDialogRunTest, ThreeInstancesSliceTheSameTwiceInTreeOrderAndAMissing
     std::vector<std::string> files;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};  // the second run's two questions
+        answerer.answers = {QMessageBox::Yes};  // the second run's one question
         LogCapture out;
         QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
         ASSERT_NE(dialog->slicer, nullptr) << out.text();
         for (const ModalAnswerer::Box& box : answerer.boxes)
             EXPECT_EQ(box.icon, QMessageBox::Question) << box.title.toStdString() << ": " << box.text.toStdString();
-        EXPECT_EQ(answerer.boxes.size(), run == 0 ? 0u : 2u);
+        EXPECT_EQ(answerer.boxes.size(), run == 0 ? 0u : 1u);
         ASSERT_EQ(dialog->projectItems.size(), 3u);
         for (size_t m = 0; m < 3; ++m)
             EXPECT_EQ(dialog->projectItems[m].first, models[m]);  // tree order

@@ -755,7 +755,7 @@ TEST_F(SupportDialogTest, AFailedDatabaseWriteChangesNothingStored)
     form->save->click();
     ASSERT_FALSE(answerer.boxes.empty());
     EXPECT_EQ(answerer.boxes.back().title, "Save Supports");
-    EXPECT_EQ(answerer.boxes.back().text, "DB Error when save configuration: refused.");
+    EXPECT_EQ(answerer.boxes.back().text, "Cannot save the configuration: refused.");
     ASSERT_EQ(support->configurations->configurations.size(), 2);
     EXPECT_TRUE(support->configurations->configurations[1].modified);
     EXPECT_FALSE(support->configurations->configurations[1].stored);
@@ -773,7 +773,7 @@ TEST_F(SupportDialogTest, AFailedDatabaseWriteChangesNothingStored)
     answerer.boxes.clear();
     form->save->click();
     ASSERT_FALSE(answerer.boxes.empty());
-    EXPECT_EQ(answerer.boxes.back().text, "DB Error when update the pillars configuration: refused.");
+    EXPECT_EQ(answerer.boxes.back().text, "Cannot update the configuration: refused.");
     EXPECT_TRUE(support->configurations->configurations[0].modified);
     const StoredRow keptAfter = storedRow(keptKey);
     EXPECT_EQ(keptAfter.gridXInc, keptBefore.gridXInc);
@@ -791,7 +791,7 @@ TEST_F(SupportDialogTest, AFailedDatabaseWriteChangesNothingStored)
     dialog->editConfiguration();
     ASSERT_FALSE(answerer.boxes.empty());
     EXPECT_EQ(answerer.boxes.back().title, "Edit Supports");
-    EXPECT_EQ(answerer.boxes.back().text, "DB Error when update the configuration: refused.");
+    EXPECT_EQ(answerer.boxes.back().text, "Cannot update the configuration: refused.");
     EXPECT_TRUE(support->configurations->configurations[0].modified);
     EXPECT_EQ(storedRow(keptKey).name, keptBefore.name);
 }

@@ -433,6 +433,8 @@ TEST_F(MeshFileWalkerTest, FilesPastTheLimitsAreRefusedBeforeTheirTrianglesAreMa
     const tinygltf::Model square = squareModel();
     ASSERT_TRUE(writer.WriteGltfSceneToFile(&square, path("square.gltf"), true, true, true, false));
     const MeshFileLimits standard;
+    MeshFileLimits fiveHundredBytes;  // of memory: less than two facets take
+    fiveHundredBytes.maxMemoryBytes = 500;
     struct Case {
         const char* what;
         const char* file;
@@ -446,6 +448,9 @@ TEST_F(MeshFileWalkerTest, FilesPastTheLimitsAreRefusedBeforeTheirTrianglesAreMa
         {"OBJ past a lowered limit", "quad.obj", {1, standard.maxBytes}, "more than the limit of 1"},
         {"OBJ at the limit", "quad.obj", {2, standard.maxBytes}, ""},
         {"more bytes than the limit", "square.gltf", {standard.maxTriangles, 100}, "more than the limit of 100"},
+        {"glTF past the memory free", "square.gltf", fiveHundredBytes, "square.gltf would take about "},
+        {"OBJ past the memory free", "quad.obj", fiveHundredBytes,
+         "quad.obj would take about 904 bytes of memory for 2 facets, more than the 500 bytes free"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -576,5 +581,53 @@ TEST_F(MeshFileWalkerTest, TheRangeIsCheckedOnThePointsAsTheirNodePlacesThem)
         } else {
             EXPECT_EQ(walker.error, "node 0 places a point that lies more than 100 m from the origin");
         }
+    }
+}
+
+// A binary glTF whose header or chunks lie is refused in the program's own words, naming
+// the file: what the header says against what the file holds.
+TEST_F(MeshFileWalkerTest, ALyingGlbIsRefusedInOwnWordsNamingTheFile)
+{
+    const std::string good = hostile::glb(hostile::gltfJson("", 36, hostile::oneNode(), hostile::onePrimitive()),
+                                          hostile::trianglePositions());
+    const size_t jsonEnd = 20 + (size_t(uint8_t(good[12])) | size_t(uint8_t(good[13])) << 8);
+    auto with = [&good](size_t at, uint32_t value) {
+        std::string bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = char(value >> (8 * i));
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string reason;  // after "lying.glb is not a glTF binary file this program reads: "
+    };
+    const Case cases[] = {
+        {"too short", good.substr(0, 16), "it holds 16 bytes, too few for the header and the JSON chunk (20 at least)"},
+        {"version 1", with(4, 1), "it is a glTF binary file of version 1; only version 2 is read"},
+        {"a length past the file", with(8, uint32_t(good.size() + 100)),
+         "its header gives a length of " + std::to_string(good.size() + 100) + " bytes, but the file holds " +
+             std::to_string(good.size())},
+        {"no JSON chunk first", with(16, 0x004E4942u), "its first chunk is not the JSON chunk"},
+        {"a JSON chunk past the length", with(12, uint32_t(good.size())),
+         "its JSON chunk of " + std::to_string(good.size()) + " bytes does not fit the " + std::to_string(good.size()) +
+             " bytes its header gives"},
+        {"a binary chunk not of whole words", with(jsonEnd, 35),
+         "its binary chunk is 35 bytes long, not a whole number of 4-byte words"},
+        {"a binary chunk past the length", with(jsonEnd, 40),
+         "its binary chunk of 40 bytes runs past the " + std::to_string(good.size()) + " bytes its header gives"},
+        {"no binary chunk second", with(jsonEnd + 4, 0x4E4F534Au), "its second chunk is not a binary chunk"},
+    };
+    MeshModel mesh;
+    writeText(path("lying.glb"), good);
+    ASSERT_EQ(walker.readGltfFile(path("lying.glb"), mesh), 0) << walker.error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(path("lying.glb"), c.bytes);
+        MeshModel refused;
+        LogCapture quiet;
+        EXPECT_EQ(walker.readGltfFile(path("lying.glb"), refused), -1);
+        EXPECT_EQ(walker.error, "lying.glb is not a glTF binary file this program reads: " + c.reason);
+        EXPECT_TRUE(refused.triangles.empty());
     }
 }

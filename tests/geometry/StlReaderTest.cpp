@@ -22,6 +22,7 @@
 #include "geometry/MeshFacetAppender.h"
 #include "geometry/MeshModel.h"
 #include "geometry/StlReader.h"
+#include "support/AddressSpaceCap.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
@@ -523,4 +524,61 @@ TEST_F(StlReaderTest, ACountPastTheLimitIsRefusedBeforeTheFileIsReadOrHashed) {
     EXPECT_TRUE(reader._error.empty());
     EXPECT_NE(reader._formatNote.find("model.stl is not an STL file"), std::string::npos) << reader._formatNote;
     EXPECT_NE(reader._formatNote.find("it looks like an OBJ file"), std::string::npos) << reader._formatNote;
+}
+
+// What a mesh would take in memory is weighed before it is built: a binary file by its
+// count, before a byte of it is read or hashed; a text file by its size, then by the facets
+// its bytes hold, before the first facet is made. The reason gives the figure.
+TEST_F(StlReaderTest, AFilePastTheMemoryBudgetIsRefusedBeforeItIsRead) {
+    const std::string sparse =
+        write("sparse.stl", std::string(80, ' ') + std::string("\x80\x84\x1e\x00", 4));
+    ASSERT_EQ(truncate(sparse.c_str(), off_t(84 + 50 * uint64_t(2000000))), 0);  // 100 MB, a hole
+    // short text facets: more of them than the file's size says
+    std::string shortFacets = "solid short\n";
+    for (int i = 0; i < 2000; ++i) shortFacets += "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n";
+    struct Case {
+        const char* what;
+        std::string path;
+        uint64_t budget;     // bytes
+        const char* reason;  // _error; empty when the file is read
+    };
+    const Case cases[] = {
+        {"binary, by its count", sparse, uint64_t(64) << 20,
+         "sparse.stl would take about 957 MB of memory for 2000000 facets, more than the 64 MB "
+         "free"},
+        {"text, by the facets its bytes hold", write("short.stl", shortFacets), uint64_t(300) << 10,
+         "short.stl would take about 883 KB of memory for 2000 facets, more than the 300 KB free"},
+        {"text that fits", write("two.stl", kTwoFacets), uint64_t(300) << 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingOwner reader;
+        reader._limits.maxMemoryBytes = c.budget;
+        reader._sha1 = "untouched";
+        EXPECT_EQ(reader.readStlFile(c.path.c_str()), *c.reason == '\0' ? 0 : -1);
+        EXPECT_EQ(reader._error, c.reason);
+        if (*c.reason != '\0') EXPECT_TRUE(reader.facets.empty());
+    }
+    RecordingOwner reader;
+    reader._limits.maxMemoryBytes = uint64_t(64) << 20;
+    reader._sha1 = "untouched";
+    reader.readStlFile(sparse.c_str());
+    EXPECT_EQ(reader._sha1, "untouched");
+}
+
+// The budget is the machine's: under an address-space limit of 256 MB more than the
+// process has, a 200 MB file of four million facets is refused with its figure before it
+// is read, instead of running out of memory part way.
+TEST_F(StlReaderTest, TheAddressSpaceLimitBoundsTheBudget) {
+    const std::string sparse =
+        write("four-million.stl", std::string(80, ' ') + std::string("\x00\x09\x3d\x00", 4));
+    ASSERT_EQ(truncate(sparse.c_str(), off_t(84 + 50 * uint64_t(4000000))), 0);
+    expectWithinAddressSpaceCap([&] {
+        RecordingOwner reader;
+        return reader.readStlFile(sparse.c_str()) == -1 && reader.facets.empty() &&
+               reader._error.find(
+                   "four-million.stl would take about 1.9 GB of memory for 4000000 facets, more "
+                   "than "
+                   "the ") == 0;
+    });
 }

@@ -2,9 +2,12 @@
 // AddressSanitizer by the test script, this also checks the shared records are freed once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 
 #include "slicing/BrimConfiguration.h"
@@ -102,17 +105,22 @@ TEST(SkirtBrimRaftJob, TwoCubesStandLevelOnOneRaftWithSkirtAndBrim)
         }
         EXPECT_NEAR(job.slices[0][0]->accZHeight, 0.6 + 0.3, 1e-9);
 
-        // skirt on the first two slices of the first cube, brim copies on its first one
-        const SkirtGenerator* shared = job.slices[0][0]->skirt;
+        // skirt and brim on the bed round the raft: its first slice only, none on a cube
+        const SkirtGenerator* shared = job.raftSlices[0][0]->skirt;
         ASSERT_NE(shared, nullptr);
-        EXPECT_EQ(job.slices[0][1]->skirt, shared);
-        EXPECT_EQ(job.slices[0][2]->skirt, nullptr);
-        EXPECT_EQ(job.slices[1][0]->skirt, nullptr);
+        for (const SliceTable& table : job.slices)
+            for (const SliceLayer* slice : table) {
+                EXPECT_EQ(slice->skirt, nullptr);
+                EXPECT_EQ(slice->brim, nullptr);
+            }
+        for (size_t j = 1; j < job.raftSlices[0].size(); ++j) {
+            EXPECT_EQ(job.raftSlices[0][j]->skirt, nullptr) << j;
+            EXPECT_EQ(job.raftSlices[0][j]->brim, nullptr) << j;
+        }
         ASSERT_EQ(shared->output.size(), 1u);
-        EXPECT_EQ(shared->output[0].paths.size(), 4u); // two loops round each cube
-        const BrimGenerator* copy = job.slices[0][0]->brim;
+        EXPECT_EQ(shared->output[0].paths.size(), 4u); // two loops round each raft part
+        const BrimGenerator* copy = job.raftSlices[0][0]->brim;
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(job.slices[0][1]->brim, nullptr);
         EXPECT_EQ(copy->rings.size(), 3u);
     }
     std::filesystem::current_path(previous);
@@ -162,6 +170,98 @@ TEST(SkirtBrimRaftJob, TwoMeshesPrintTheSkirtAndBrimOnce)
             EXPECT_EQ(seen, 1) << "line " << e.line;
         }
         EXPECT_GT(outside, 16u);
+    }
+    std::filesystem::current_path(previous);
+}
+
+// How far a point lies outside a box (mm, the larger of the two axes' distances; 0 inside).
+double outsideBox(double x, double y, const std::array<double, 4>& box)
+{
+    const double dx = std::max({box[0] - x, x - box[2], 0.0});
+    const double dy = std::max({box[1] - y, y - box[3], 0.0});
+    return std::max(dx, dy);
+}
+
+std::array<double, 4> boxOf(const ClipperLib::Paths& paths)
+{
+    std::array<double, 4> box = {1e9, 1e9, -1e9, -1e9};
+    for (const ClipperLib::Path& path : paths)
+        for (const ClipperLib::IntPoint& p : path) {
+            box[0] = std::min(box[0], p.X / 1000.0);
+            box[1] = std::min(box[1], p.Y / 1000.0);
+            box[2] = std::max(box[2], p.X / 1000.0);
+            box[3] = std::max(box[3], p.Y / 1000.0);
+        }
+    return box;
+}
+
+// A 10 mm cube with a brim of three loops on five layers and a skirt of two loops 10 mm
+// out on two layers, read back from the saved file. With a raft both lie on the bed round
+// the raft's outer edge, on the first layer only; without one the brim goes round the part.
+// Either way the skirt keeps its 10 mm from the brim's outer edge.
+TEST(SkirtBrimRaftJob, TheSkirtKeepsItsDistanceFromTheBrimOnTheBedRoundARaft)
+{
+    const auto previous = std::filesystem::current_path();
+    const std::filesystem::path dir = scratchDir("SkirtBrimRoundRaft");
+    std::filesystem::current_path(dir);
+    SkirtConfiguration skirt = section<SkirtConfiguration>(1, 2, 2);
+    skirt.distance = 10000;
+    BrimConfiguration brim = section<BrimConfiguration>(1, 5, 3);
+    for (const bool withRaft : {true, false}) {
+        SCOPED_TRACE(withRaft ? "raft" : "no raft");
+        harness::QuickJobSettings settings;
+        settings.printOrder = true;
+        settings.raft = withRaft;
+        harness::QuickJobLauncher launcher(settings);
+        MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 5000.0);
+        ASSERT_NE(model, nullptr);
+        launcher.addMesh(model, "Cube", {{0, 0}});
+        QuickSlicer& job = launcher.launch();
+        launcher.setSection(&SlicerConfiguration::skirt,
+                            static_cast<const SkirtConfiguration*>(&skirt));
+        launcher.setSection(&SlicerConfiguration::brim, static_cast<const BrimConfiguration*>(&brim));
+        job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        job.runGCodeSetup(nullptr);
+        // the outline the skirt and brim go round: the raft's outer edge, else the cube
+        std::array<double, 4> foot = {95.0, 95.0, 105.0, 105.0};
+        if (withRaft) {
+            ASSERT_NE(job.raftGenerator, nullptr);
+            foot = boxOf(job.raftGenerator->outerEdge());
+            // the cube grown by 2 mm and half a line, then the raft's three rings of 0.4 mm
+            EXPECT_NEAR(foot[0], 95.0 - 2.2 - 1.2, 0.01);
+        }
+        PrintModeRecord mode;
+        std::string error;
+        const std::string out = (dir / "round.gcode").string();
+        ASSERT_TRUE(GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error)) << error;
+        const gcodereader::Report r = gcodereader::readGCode(readFileBytes(out));
+        ASSERT_TRUE(r.ok()) << r.errorText();
+        ASSERT_FALSE(r.extrusions.empty());
+
+        double bedZ = 1e9;
+        for (const gcodereader::Extrusion& e : r.extrusions)
+            bedZ = std::min(bedZ, e.z);
+        const double brimEdge = 0.2 + 3 * 0.4; // half a line's gap, three loops
+        size_t brimLines = 0, skirtLines = 0;
+        std::set<long> layers;
+        for (const gcodereader::Extrusion& e : r.extrusions) {
+            const double d = outsideBox(e.x, e.y, foot);
+            if (d < 0.05)
+                continue;
+            layers.insert(std::lround(e.z * 1000));
+            if (withRaft)
+                EXPECT_NEAR(e.z, bedZ, 1e-6) << "line " << e.line << " over the raft";
+            if (d <= brimEdge + 0.05)
+                ++brimLines;
+            else if (d >= brimEdge + 10.0 + 0.2 - 0.05)
+                ++skirtLines;
+            else
+                ADD_FAILURE() << "line " << e.line << " " << d << " mm out: within 10 mm of the brim";
+        }
+        EXPECT_GT(brimLines, 8u);
+        EXPECT_GT(skirtLines, 4u);
+        // without a raft, the layers the sections ask for
+        EXPECT_EQ(layers.size(), withRaft ? 1u : 5u);
     }
     std::filesystem::current_path(previous);
 }

@@ -1,4 +1,4 @@
-// Stored nan and inf: every reader that meets one fails with a report instead of handing the
+// Stored nan, inf and texts that are no number: every reader that meets one fails with a report instead of handing the
 // value on to a job.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 
 using namespace storetest;
 
-TEST(NonFiniteReaders, AStoredNanOrInfFailsTheLoadWithAReport)
+TEST(NonFiniteReaders, AStoredNanInfOrTextFailsTheLoadWithAReport)
 {
     TestDatabase file("non-finite");
     ASSERT_TRUE(file.ok) << file.error.toStdString();
@@ -176,6 +176,14 @@ TEST(NonFiniteReaders, AStoredNanOrInfFailsTheLoadWithAReport)
             DAOLog::Capture report;
             EXPECT_EQ(c.load(), -1);
             EXPECT_TRUE(report.text().contains("not finite")) << report.text().toStdString();
+        }
+        // a text that is no number is no 0
+        ASSERT_TRUE(exec(db, QString("UPDATE %1 SET %2 = 'abc'").arg(c.table, c.column)));
+        {
+            DAOLog::Capture report;
+            EXPECT_EQ(c.load(), -1);
+            EXPECT_TRUE(report.text().contains(QString("A stored number is not finite: column %1 (abc)").arg(c.column)))
+                << report.text().toStdString();
         }
         ASSERT_TRUE(exec(db, QString("UPDATE %1 SET %2 = 1").arg(c.table, c.column)));
         EXPECT_EQ(c.load(), 0);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QFile>
+#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -417,6 +418,16 @@ TEST(SchemaText, TheConnectionKeepsTheCauseOfItsLastFailedStatement)
     }
     QSqlDatabase closed;
     EXPECT_EQ(DAOSchema::connectionError(closed).type(), QSqlError::NoError);
+
+    // SQLite cannot make its journal in a folder it may not write: the folder is named, not
+    // the file (a root user writes any folder, so the code is SQLite's as it gives it)
+    Connection own(file);
+    const QSqlError folderError("", "attempt to write a readonly database", QSqlError::StatementError, "1544");
+    EXPECT_EQ(DAOSchema::failureCause(folderError, *own.db()),
+              "the folder " + QDir::toNativeSeparators(dir) + " is read-only");
+    EXPECT_EQ(DAOSchema::failureCause(folderError), "the folder of the database is read-only");
+    const QSqlError fileError("", "attempt to write a readonly database", QSqlError::StatementError, "8");
+    EXPECT_EQ(DAOSchema::failureCause(fileError, *own.db()), "the file is read-only");
 }
 
 TEST(SchemaText, IndexesAreSkippedForMissingTablesAndReadOnlyFilesAndOtherFailuresTold)

@@ -83,6 +83,14 @@ struct Report {
     // what is printed on their way (the nozzle would run through the part).
     std::unordered_map<int64_t, double> printedHeight; // key: cellKey(x, y)
     std::vector<int> movesThroughPrint;
+    // Where the file leaves the printer: each heater's last target (°C; a nozzle per tool,
+    // -1 for the bed when never set), the fan, the head and whether the motors were
+    // released (M84 or M18) after the last move.
+    std::map<std::string, double> nozzleTarget;
+    double bedTarget = -1.0;
+    double endFan = 0.0;
+    double endX = 0.0, endY = 0.0, endZ = 0.0;
+    bool motorsReleased = false;
     // Seconds of the XY moves on a printer of 1000 mm/s² that enters and leaves every move
     // at up to half its 20 mm/s XY jerk: each move its own trapezoid.
     double moveSeconds = 0.0;
@@ -345,12 +353,23 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
             if (ultiGCode && (code == 104 || code == 109 || code == 140 || code == 190))
                 error("heater command in an UltiGCode file (the printer heats from its material "
                       "settings)");
+            double target = 0.0;
+            const bool hasTarget = param('S', target);
             if (code == 109) {
                 // Makerbot (its own axes per tool) reads M109 as the build plate's temperature
-                if (axes == EAxes::Shared)
+                if (axes == EAxes::Shared) {
                     tracks[toolParam()].heated = true;
+                    if (hasTarget)
+                        r.nozzleTarget[toolParam()] = target;
+                } else if (hasTarget) {
+                    r.bedTarget = target;
+                }
             } else if (code == 104) {
                 tracks[toolParam()].heating = true;
+                if (hasTarget)
+                    r.nozzleTarget[toolParam()] = target;
+            } else if (code == 84 || code == 18) {
+                r.motorsReleased = true;
             } else if (code == 116) {
                 double t = 0;
                 if (param('T', t)) {
@@ -368,6 +387,8 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
                 fan = 0.0;
             } else if (code == 140 || code == 190) {
                 bedSet = true;
+                if (hasTarget)
+                    r.bedTarget = target;
             } else if (code == 82) {
                 absoluteE = true;
             } else if (code == 83) {
@@ -519,8 +540,12 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
             }
             x = nx, y = ny, z = nz;
             zKnown = zKnown || hasZ;
+            if (xy || hasZ)
+                r.motorsReleased = false;
         }
     }
+    r.endFan = fan;
+    r.endX = x, r.endY = y, r.endZ = z;
     for (auto& entry : tracks) {
         settle(entry.second);
         r.finalE[entry.first] = entry.second.E;

@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <string>
 
-#include "update/AddressSpaceCap.h"
+#include "support/AddressSpaceCap.h"
 #include "update/UpdateFile.h"
 #include "support/LogCapture.h"
 

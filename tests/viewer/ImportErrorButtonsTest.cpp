@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cstdint>
+
+#include <unistd.h>
 #include <string>
 
 #include <QDialogButtonBox>
@@ -111,6 +114,8 @@ TEST_F(ImportErrorButtonsTest, ImportTheFilesThatPassedPlacesTheGoodFileOnly)
     EXPECT_EQ(shown[0].okText, "Import the Files That Passed");
     EXPECT_EQ(shown[0].cancelText, "Import None");
     EXPECT_TRUE(shown[0].help.contains("the rows with an error are left out")) << shown[0].help.toStdString();
+    // it lists the refused files only, and says so
+    EXPECT_TRUE(shown[0].help.startsWith("The files listed were refused.")) << shown[0].help.toStdString();
     EXPECT_TRUE(shown[0].reasonsReadable) << shown[0].unreadable.toStdString();
     EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
     ASSERT_EQ(viewer->meshList.entries.size(), 1u);
@@ -164,6 +169,37 @@ TEST_F(ImportErrorButtonsTest, ImportNoneLeavesNothingBehind)
     ASSERT_EQ(viewer->meshList.entries.size(), 1u);
     EXPECT_EQ(instanceCount(viewer), 1u);
     EXPECT_EQ(shown.size(), 1u);
+}
+
+// Under a memory budget lower than a file would take, the import ends in one box, the
+// repair dialog naming the file and the figure, before the file is read; nothing of it is
+// left on the plate, in its lists or in its tree.
+TEST_F(ImportErrorButtonsTest, AFilePastTheMemoryBudgetEndsInOneBoxWithNothingLeft)
+{
+    const std::string sparse = env.work + "/two-million-facets.stl";
+    {
+        std::ofstream out(sparse, std::ios::binary);
+        std::string head(80, ' ');
+        head += std::string("\x80\x84\x1e\x00", 4);  // 2 000 000 facets
+        out << head;
+    }
+    ASSERT_EQ(truncate(sparse.c_str(), off_t(84 + 50 * uint64_t(2000000))), 0);  // 100 MB, a hole
+    viewer->_limits.maxMemoryBytes = uint64_t(64) << 20;
+    clicked = QDialogButtonBox::Ok;
+    {
+        LogCapture quiet;
+        import({QString::fromStdString(sparse)});
+    }
+    viewer->_limits.maxMemoryBytes = UINT64_MAX;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+    const auto dialogs = viewer->findChildren<ImportFileErrorDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    const QString reason = dialogs[0]->ui->tableWidget->item(0, 1)->text();
+    EXPECT_TRUE(reason.startsWith("Refused: two-million-facets.stl would take about 957 MB of memory")) << reason.toStdString();
+    EXPECT_TRUE(viewer->meshList.entries.empty());
+    EXPECT_EQ(instanceCount(viewer), 0u);
+    EXPECT_EQ(viewer->ui->treeWidget->topLevelItemCount(), 0);
 }
 
 // A mesh far larger than the bed is imported as it is, with one warning that names it and

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "support/GuiTestEnv.h"
+#include "support/TestPaths.h"
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "viewer/ImportFileErrorDialog.h"
@@ -43,6 +44,7 @@ protected:
             if (dialog == nullptr)
                 return false;
             fileDialogTitles.push_back(dialog->windowTitle());
+            fileDialogFilters.push_back(dialog->nameFilters());
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(folderAnswer);
             QMetaObject::invokeMethod(dialog, "accept");
             return true;
@@ -100,6 +102,7 @@ protected:
     ImportFileErrorDialog dialog;
     QString folderAnswer;
     std::vector<QString> fileDialogTitles;
+    std::vector<QStringList> fileDialogFilters;
 };
 
 TEST_F(ImportFileErrorDialogTest, TheFormHasSixColumnsAndFiveButtons)
@@ -248,6 +251,19 @@ TEST_F(ImportFileErrorDialogTest, SelectFileWantsOneCellAndOkWithAnErrorHandsBac
     dialog.ui->selectFile->click();
     EXPECT_EQ(boxTexts(), onlyOne);
     EXPECT_TRUE(fileDialogTitles.empty());
+
+    // one row: any form the importer reads may be chosen, a typed OBJ name too
+    const std::string obj = path("model.obj");
+    writeFileBytes(obj, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    dialog.ui->tableWidget->clearSelection();
+    dialog.ui->tableWidget->setCurrentCell(0, 0, QItemSelectionModel::ClearAndSelect);
+    folderAnswer = QString::fromStdString(obj);
+    dialog.ui->selectFile->click();
+    ASSERT_EQ(fileDialogFilters.size(), 1u);
+    EXPECT_EQ(fileDialogFilters[0], QStringList{"Mesh files (*.stl *.obj *.gltf *.glb)"});
+    EXPECT_EQ(text(0, 0), QString::fromStdString(obj));
+    boxTexts();
+    dialog.setImportData({a, b}, {}, {}, {row(0, a.toStdString()), row(1, b.toStdString())});
 
     QStringList files{"junk"}, sha1s{"junk"};
     std::vector<qulonglong> sizes{1};

@@ -430,8 +430,8 @@ TEST_F(ImportTest, FailuresGoToTheRepairDialogOncePerOccurrence)
     // dismissed ("Import None"): the good file is not left behind without an instance
     EXPECT_TRUE(viewer->meshList.entries.empty());
     EXPECT_EQ(viewer->ui->treeWidget->topLevelItemCount(), 0);
-    // every name still joined the recent files
-    EXPECT_EQ(QSettings().value("recentImportFilesList").toStringList().size(), 2);
+    // none left on the plate, none joins the recent files
+    EXPECT_TRUE(QSettings().value("recentImportFilesList").toStringList().isEmpty());
 
     // so importing it again reads it and places it
     captureLog();

@@ -446,7 +446,13 @@ TEST_F(StepSlotsTest, FitToBedScalesUniformlyIntoTheBed)
         std::fclose(f);
     }
     QStringList files = {QString::fromStdString(big)};
-    viewer->onImport(&files);
+    {
+        // twice the bed's width: no free room for it, and a box says so
+        ModalAnswerer answerer;
+        viewer->onImport(&files);
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes.front().title, "Import");
+    }
     Ogre::ManualObject* object = viewer->meshList.entries.back().instances.at(0);
     Ogre::SceneNode* n = object->getParentSceneNode();
     select({viewer->objectTreeItems.at(object)});

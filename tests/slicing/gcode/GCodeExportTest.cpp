@@ -3,6 +3,7 @@
 #include <omp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <set>
@@ -220,7 +221,21 @@ struct DialectCase {
     bool verbose;
 };
 
-class ExportDialects : public ExportTest, public testing::WithParamInterface<DialectCase> {};
+class ExportDialects : public ExportTest, public testing::WithParamInterface<DialectCase> {
+protected:
+    // A two-layer job of one tool in the case's dialect saved with the default prefix and
+    // suffix, read back as the dialect's firmware counts E.
+    gcodereader::Report saveAndRead() {
+        JobShape shape;
+        shape.dialect = GetParam().dialect;
+        shape.verbose = GetParam().verbose;
+        build(shape);
+        EXPECT_TRUE(save()) << error;
+        return gcodereader::readGCode(text, 1e-4, makerbot() ? gcodereader::EAxes::PerTool
+                                                             : gcodereader::EAxes::Shared);
+    }
+    bool makerbot() const { return GetParam().dialect == GCodeDialect::Makerbot; }
+};
 
 TEST_P(ExportDialects, HandBuiltJobPassesTheReader) {
     JobShape shape;
@@ -257,6 +272,46 @@ TEST_P(ExportDialects, HandBuiltJobPassesTheReader) {
     EXPECT_EQ(count(text, "; Empty slice \n"), count(text, ";Start Slice [3] for Mesh index [1]"));
     EXPECT_EQ(count(text, ";End Slice [3] for Mesh index [1]"), 0u);
     for (const std::string& line : lines(text)) EXPECT_NE(line, " Empty slice ");
+}
+
+// The bed and the nozzle start heating at once and the nozzle waits last, in every dialect
+// that heats: a nozzle hot while the bed heats oozes. An UltiGCode printer heats itself.
+TEST_P(ExportDialects, BothHeatersStartAtOnceAndTheNozzleWaitsLast) {
+    const gcodereader::Report r = saveAndRead();
+    EXPECT_TRUE(r.ok()) << r.errorText();  // also: no heater command in an UltiGCode file
+    if (GetParam().dialect == GCodeDialect::UltiGCode) return;
+    const bool makerbot = this->makerbot();
+    const size_t bedWait = text.find("M190 S60\n");
+    const size_t nozzleStart = text.find(makerbot ? "M104 S210 T0\n" : "M104 S210\n");
+    // Makerbot's M109 sets the plate: its tool waits with M116
+    const size_t nozzleWait = text.find(makerbot ? "M116 T0\n" : "M109 S210");
+    ASSERT_NE(bedWait, std::string::npos) << text;
+    ASSERT_NE(nozzleStart, std::string::npos) << text;
+    ASSERT_NE(nozzleWait, std::string::npos) << text;
+    EXPECT_LT(nozzleStart, bedWait) << text;
+    EXPECT_LT(bedWait, nozzleWait) << text;
+    // and no wait of the nozzle comes before the bed's
+    if (!makerbot) EXPECT_EQ(text.find("M109 "), nozzleWait) << text;
+    // before the first extrusion
+    ASSERT_FALSE(r.extrusions.empty());
+    const long waitLine = std::count(text.begin(), text.begin() + long(nozzleWait), '\n') + 1;
+    EXPECT_LT(waitLine, r.extrusions.front().line);
+}
+
+// A profile without end code leaves the printer safe: the heaters (which an UltiGCode
+// printer turns off itself) and the fan off, the nozzle lifted above the print, the head
+// parked and the motors released.
+TEST_P(ExportDialects, TheDefaultEndLeavesThePrinterSafe) {
+    const gcodereader::Report r = saveAndRead();
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    if (GetParam().dialect != GCodeDialect::UltiGCode) {
+        ASSERT_FALSE(r.nozzleTarget.empty()) << text;
+        for (const auto& [tool, target] : r.nozzleTarget) EXPECT_EQ(target, 0.0) << tool;
+        EXPECT_EQ(r.bedTarget, 0.0);
+    }
+    EXPECT_EQ(r.endFan, 0.0);
+    EXPECT_GE(r.endZ, r.highestPrinted() + 5.0);
+    EXPECT_TRUE(r.motorsReleased);
 }
 
 const DialectCase kDialects[] = {
@@ -367,12 +422,13 @@ TEST_F(ExportTest, DefaultPrefixEmptySuffixAndNoRaft) {
     ASSERT_TRUE(save()) << error;
     const std::vector<std::string> out = lines(text);
     const std::vector<std::string> head = {";Start Quintrel3D Slicer GCode",
+                                           // the heaters before a prefix that heats nothing
+                                           "M109 S210",
                                            ";Start GCode Prefix",
                                            "G90",
                                            "G21",
                                            "G28",
                                            "G92 E0",
-                                           "M109 S210",
                                            ";End GCode Prefix",
                                            ";Start Raft Slices",
                                            ";End Raft Slices",
@@ -381,10 +437,22 @@ TEST_F(ExportTest, DefaultPrefixEmptySuffixAndNoRaft) {
                                            ""};
     ASSERT_GE(out.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + head.size()), head);
-    ASSERT_GE(out.size(), 3u);
-    EXPECT_EQ(out[out.size() - 3], ";End Slice [0] for Mesh index [0] heights[0.2;0.2]");
-    EXPECT_EQ(out[out.size() - 2], ";End Slices");
-    EXPECT_EQ(out.back(), ";End Quintrel3D Slicer GCode");
+    // the default end: heaters and fan off, the head lifted and parked, the motors released
+    const std::vector<std::string> tail = {";End Slice [0] for Mesh index [0] heights[0.2;0.2]",
+                                           ";End Slices",
+                                           ";Start GCode Suffix",
+                                           "M104 S0",
+                                           "M140 S0",
+                                           "M107",
+                                           "G91",
+                                           "G1 F600 Z10",
+                                           "G90",
+                                           "G0 F6000 X0 Y0",
+                                           "M84",
+                                           ";End GCode Suffix",
+                                           ";End Quintrel3D Slicer GCode"};
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(out.end() - long(tail.size()), out.end()), tail);
 }
 
 TEST_F(ExportTest, UserPrefixAndSuffixVerbatim) {

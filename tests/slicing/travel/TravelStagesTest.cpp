@@ -291,9 +291,10 @@ TEST_F(StageTest, PerPhaseSettingsByKind)
     auto copied = [](const SliceLayer& s, const char* phase) {
         return s.travelOrder.phaseCombing[size_t(printPhaseIndex(phase))].avoidCrossingPerimeters;
     };
-    const char* parts[] = {"Insets", "Infills", "Top/Bottom", "Top", "Bottom"};
-    const char* others[] = {"Supports Bed Insets", "Supports Object Infills", "Skirt Insets",
-                            "Brim Insets"};
+    // the skirt and the brim go round a raft on its first slice
+    const char* parts[] = {"Insets", "Infills", "Top/Bottom", "Top", "Bottom", "Skirt Insets",
+                           "Brim Insets"};
+    const char* others[] = {"Supports Bed Insets", "Supports Object Infills"};
     const char* interfaces[] = {"Supports Bed Top Infills", "Supports Object Top Infills",
                                 "Supports Object Bottom Infills", "Supports Bed Bottom Infills"};
     const char* rafts[] = {"Raft Insets", "Raft Infills", "Raft Thin Infills",
