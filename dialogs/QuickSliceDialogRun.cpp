@@ -370,6 +370,13 @@ void QuickSliceDialog::launchQuickSlice(OgreViewer* plateViewer)
         slicersubwindows::showNotSliced(viewer, quickSlicer);
         return;
     }
+    // nor a plate the head cannot print part after part
+    QString why;
+    if (slicersubwindows::refuseSequentialPlate(window, tr("QuickSlice"), *slicerProject,
+                                                jobValues.mode, why)) {
+        slicersubwindows::showNotSliced(viewer, quickSlicer, why);
+        return;
+    }
     if (quickSlicer != nullptr &&
         QMessageBox::question(window, tr("Slicing"), tr("Do you want to delete the current sliced project ?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)

@@ -16,6 +16,7 @@
 #include "geometry/Log.h"
 #include "projects/ImportQuickSlicerToSlicer.h"
 #include "dialogs/SliceDialog.h"
+#include "dialogs/SliceDialogRangeValues.h"
 #include "dialogs/SplitSliceIntervalDialog.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
@@ -138,6 +139,12 @@ bool SliceDialog::storeShownRanges()
             form.boundsEdited = false;
         }
     }
+    // the print mode is the job's: every range takes the one the form shows, or a range stored
+    // while another was shown would decide the job (its last range does)
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (r != shown && rangeAllocated(globalEntry, r))
+            slicerangevalues::copyValues(slicerangevalues::kPrintModeValues, u,
+                                         *globalEntry.rangeForms[size_t(r)]);
     deriveLayerCounts();
     if (splitDialog != nullptr) {
         splitDialog->checkSplitIntervals(*table, false);

@@ -459,6 +459,20 @@ void SliceDialog::launchSlice(OgreViewer* plateViewer)
         slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
+    // nor a plate the head cannot print part after part
+    if (jobSettings != nullptr) {
+        QuickPrintMode mode;
+        mode.printMode = jobSettings->printMode;
+        mode.heightClearance = jobSettings->heightClearance;
+        mode.clearance = jobSettings->clearance;
+        QString why;
+        if (slicersubwindows::refuseSequentialPlate(form.window, tr("Slice"), *project, mode,
+                                                    why)) {
+            releaseProject();
+            slicersubwindows::showNotSliced(viewer, slicer, why);
+            return;
+        }
+    }
     if (slicer != nullptr
         && QMessageBox::question(form.window, tr("Slicing"), tr("Do you want to delete the current sliced project ?"),
                                  QMessageBox::Yes | QMessageBox::No)

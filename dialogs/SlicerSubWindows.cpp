@@ -18,6 +18,7 @@
 #include "slicing/CommonSlicer.h"
 #include "slicing/PlacementCheck.h"
 #include "slicing/QuickJobAssembly.h"
+#include "slicing/SequentialPlateCheck.h"
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicingProgressBar.h"
 #include "slicing/SlicingStatusBar.h"
@@ -162,10 +163,11 @@ QString nothingToPrintText()
                        "the insets, the infill and the surfaces.");
 }
 
-void showNotSliced(OgreViewer* viewer)
-{
+void showNotSliced(OgreViewer* viewer, const QString& why) {
     if (viewer != nullptr && viewer->statusBar != nullptr)
-        viewer->statusBar->showMessage(QObject::tr("Not sliced: the job cannot be printed"));
+        viewer->statusBar->showMessage(
+            QObject::tr("Not sliced: %1")
+                .arg(why.isEmpty() ? QObject::tr("the job cannot be printed") : why));
     if (viewer != nullptr && viewer->slicerMain != nullptr)
         viewer->slicerMain->updateActionsEnabled();
 }
@@ -199,6 +201,22 @@ bool refuseModelsOffBed(QWidget* parent, const QString& title, const SlicerProje
                             .arg(key, QString::fromStdString(tower.tower));
     }
     refuseJob(parent, title, problems);
+    return true;
+}
+
+bool refuseSequentialPlate(QWidget* parent, const QString& title, const SlicerProject& project,
+                           const QuickPrintMode& mode, QString& why) {
+    const std::vector<std::string> faults = sequentialPlateProblems(plannedSequentialPlate(
+        project.meshes, mode.printMode, mode.clearance, mode.heightClearance));
+    if (faults.empty()) return false;
+    QStringList problems;
+    for (const std::string& fault : faults) {
+        QString text = QString::fromStdString(fault);
+        if (!text.isEmpty()) text[0] = text[0].toUpper();
+        problems << text;
+    }
+    refuseJob(parent, title, problems);
+    why = QObject::tr("the print head cannot print these parts one after the other");
     return true;
 }
 

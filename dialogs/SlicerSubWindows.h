@@ -76,22 +76,30 @@ void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer
 bool printsNothing(const CommonSlicer& job);
 // What the windows say of such a job.
 QString nothingToPrintText();
-// The status bar after a refused Slice: the last result's "Slicing Complete" no longer holds;
-// the main window's result actions follow.
-void showNotSliced(OgreViewer* viewer);
+// The status bar after a refused Slice: the last result's "Slicing Complete" no longer holds,
+// "Not sliced: " and `why` (by default: the job cannot be printed) does; the main window's
+// result actions follow.
+void showNotSliced(OgreViewer* viewer, const QString& why = QString());
 // A refused or failed Slice: the window's last result goes too, so that Save GCode cannot
 // write it for settings that were not sliced (a preview that shares it keeps it).
 template <class Job>
-void showNotSliced(OgreViewer* viewer, std::shared_ptr<Job>& result)
-{
+void showNotSliced(OgreViewer* viewer, std::shared_ptr<Job>& result,
+                   const QString& why = QString()) {
     result.reset();
-    showNotSliced(viewer);
+    showNotSliced(viewer, why);
 }
 
 // The refusal of a job whose models, with their skirt, brim or raft, leave the bed: one
 // box under `title` naming each such model. True when refused; an empty bed refuses nothing.
 bool refuseModelsOffBed(QWidget* parent, const QString& title, const SlicerProject& project,
                         const ClipperLib::Paths& bed);
+
+// The refusal of a plate the head cannot print part after part in `mode` (its parts closer
+// than the clearance, their skirt and brim included, or in print mode 2 a part taller than
+// the height clearance printed before others): one box under `title` naming the parts as the
+// plate's tree shows them. True when refused, with what the status bar says in `why`.
+bool refuseSequentialPlate(QWidget* parent, const QString& title, const SlicerProject& project,
+                           const QuickPrintMode& mode, QString& why);
 
 // The plate's towers as placed, each with an extruder and pattern of its own; none without
 // a towers dialog.
@@ -133,23 +141,25 @@ void collectSupportChecks(const Form* f, QString& warnings, QString& errors)
     collectSupportLayerChecks(f, errors);
 }
 
-// The print mode a slicer form's buttons choose, with the sequential clearances; false when
-// no print-mode button is checked (both forms name the buttons alike).
+// The print mode a slicer form's buttons choose, with the head's clearances as typed: both
+// sequential modes print part after part under them. False when no print-mode button is
+// checked (both forms name the buttons alike).
 template <class Form>
 bool printModeFromForm(const Form* f, QuickPrintMode& mode)
 {
     using sectionreaders::decimal;
     mode = QuickPrintMode();
-    if (f->continuousPrintingMode->isChecked()) {
+    if (f->continuousPrintingMode->isChecked())
         mode.printMode = PrintModeContinuousSlices;
-    } else if (f->sequentialPrintingMode->isChecked()) {
+    else if (f->sequentialPrintingMode->isChecked())
         mode.printMode = PrintModePartialSequentialMeshes;
+    else if (f->sequentialFilesPrintingMode->isChecked())
+        mode.printMode = PrintModeSequentialMeshes;
+    else
+        return false;
+    if (mode.printMode != PrintModeContinuousSlices) {
         mode.heightClearance = decimal(f->sequentialPrintingHeightClearance);
         mode.clearance = decimal(f->sequentialPrintingClearance);
-    } else if (f->sequentialFilesPrintingMode->isChecked()) {
-        mode.printMode = PrintModeSequentialMeshes;
-    } else {
-        return false;
     }
     return true;
 }

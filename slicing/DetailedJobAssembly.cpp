@@ -120,7 +120,8 @@ RangeFault AppendRangeConfiguration(DetailedInstanceBuild& build, const Detailed
     if (!r.printMode)
         return RangeFault::noPrintMode;
     s.printMode = r.printMode->printMode;
-    if (s.printMode == PrintModePartialSequentialMeshes) {
+    // both sequential modes print part after part under the head's clearances
+    if (s.printMode != PrintModeContinuousSlices) {
         s.heightClearance = r.printMode->heightClearance;
         s.clearance = r.printMode->clearance;
     }

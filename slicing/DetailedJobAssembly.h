@@ -23,8 +23,8 @@ public:
     double homeOffsetY = 0.0;
     double homeOffsetZ = 0.0;
     PrintMode printMode = PrintModeContinuousSlices;
-    double heightClearance = 0.0;  // mm, print mode 1
-    double clearance = 0.0;        // mm, print mode 1
+    double heightClearance = 0.0;  // mm, print modes 1 and 2
+    double clearance = 0.0;        // mm, print modes 1 and 2
     std::string gcodePrefix;       // UTF-8, the dialog's start G-code
     std::string gcodeSuffix;       // the dialog's end G-code
 };

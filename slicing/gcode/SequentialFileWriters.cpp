@@ -14,6 +14,7 @@
 
 #include "geometry/Log.h"
 #include "slicing/CommonSlicer.h"
+#include "slicing/SequentialPlateCheck.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicingReport.h"
@@ -459,67 +460,20 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
     return finishFile(job, out, f, gcodeSuffix, error);
 }
 
-// The XY box (micrometres: x0, y0, x1, y1) of an instance's rings over all its slices.
-std::array<int64_t, 4> footprintOf(const SliceTable& table)
-{
-    std::array<int64_t, 4> box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-    for (const SliceLayer* s : table)
-        if (s)
-            for (const TravelOrderPath& ring : s->islands.insets)
-                for (const ClipperLib::Path& path : ring.paths)
-                    for (const ClipperLib::IntPoint& p : path) {
-                        box[0] = std::min<int64_t>(box[0], p.X), box[1] = std::min<int64_t>(box[1], p.Y);
-                        box[2] = std::max<int64_t>(box[2], p.X), box[3] = std::max<int64_t>(box[3], p.Y);
-                    }
-    return box;
-}
-
-} // namespace
-
-std::string instancesTooClose(const CommonSlicer& job)
-{
-    if (!(job.clearance > 0.0))
-        return std::string();
-    std::vector<std::array<int64_t, 4>> boxes;
-    for (const SliceTable& table : job.slices)
-        boxes.push_back(footprintOf(table));
-    std::string pairs;
-    for (size_t a = 0; a < boxes.size(); ++a)
-        for (size_t b = a + 1; b < boxes.size(); ++b) {
-            if (boxes[a][0] > boxes[a][2] || boxes[b][0] > boxes[b][2])
-                continue;
-            const double dx = static_cast<double>(
-                std::max<int64_t>({0, boxes[b][0] - boxes[a][2], boxes[a][0] - boxes[b][2]}));
-            const double dy = static_cast<double>(
-                std::max<int64_t>({0, boxes[b][1] - boxes[a][3], boxes[a][1] - boxes[b][3]}));
-            const double mm = std::hypot(dx, dy) / 1000.0;
-            if (mm >= job.clearance)
-                continue;
-            pairs += (pairs.empty() ? "" : ", ") + tr("instances ") + std::to_string(a) + tr(" and ") +
-                     std::to_string(b) + " (" + generalNumber(mm) + " mm)";
-        }
-    if (pairs.empty())
-        return std::string();
-    return tr("these instances stand closer to each other than the head clearance of ") +
-           generalNumber(job.clearance) + " mm: " + pairs +
-           tr(". The head would hit an instance printed before. Please space them (Arrange) or "
-              "print them in the continuous mode.");
-}
-
-namespace {
-
-// Refuses a placement the head cannot print instance after instance: true when the file may
-// be written, otherwise false with the pairs in `error` and one line in the log.
-bool placementAllowed(const CommonSlicer& job, const char* tag, std::string& error)
-{
-    const std::string problem = instancesTooClose(job);
+// Refuses a plate the head cannot print part after part in `mode`, measured on what was
+// sliced: true when the file may be written, otherwise false with the parts named in `error`
+// and one line in the log.
+bool placementAllowed(const CommonSlicer& job, PrintMode mode, const char* tag,
+                      std::string& error) {
+    std::string problem;
+    for (const std::string& sentence : sequentialPlateProblems(slicedSequentialPlate(job, mode)))
+        problem += (problem.empty() ? "" : " ") + sentence;
     if (problem.empty())
         return true;
     SLOG_ERROR(GCode) << tag << " : " << problem << " Nothing written.";
     error = problem;
     return false;
 }
-
 
 // A height within the first layer gives index 0: bands of one layer, never of none.
 uint32_t bandLayersOfIndex(uint32_t index) { return index == 0 ? 1 : index; }
@@ -556,7 +510,8 @@ bool GCodeWriteFile_PartialSequentialMeshes(CommonSlicer& job, const std::string
                                             const std::string& gcodeSuffix, uint32_t bandSize,
                                             std::string& error)
 {
-    if (!placementAllowed(job, "GCodeWriteFile_PartialSequentialMeshes", error))
+    if (!placementAllowed(job, PrintModePartialSequentialMeshes,
+                          "GCodeWriteFile_PartialSequentialMeshes", error))
         return false;
     GCodeOutput out;
     if (!out.open(fileName)) {
@@ -629,7 +584,7 @@ bool GCodeWriteFile_SequentialMeshes(CommonSlicer& job, const std::string& fileN
 {
     // towers counted by earlier dry passes must be printed here too
     resetAllPathsDone(job);
-    if (!placementAllowed(job, "GCodeWriteFile_SequentialMeshes", error))
+    if (!placementAllowed(job, PrintModeSequentialMeshes, "GCodeWriteFile_SequentialMeshes", error))
         return false;
     const std::vector<std::string> names = sequentialFileNames(job, fileName);
     // the towers of the files before stand on the bed

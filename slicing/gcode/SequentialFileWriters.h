@@ -28,12 +28,6 @@ std::vector<uint32_t> partialSequentialBands(const SliceTable& table, double hei
 // The bands that hold a slice of any of `bands`, lowest first.
 std::vector<uint32_t> occupiedBands(const std::vector<std::vector<uint32_t>>& bands);
 
-// The pairs of instances whose printed footprints stand closer to each other than the job's
-// head clearance, in words for the user (empty when none, or without a clearance): the
-// sequential writers refuse such a job, since the head lowered onto one instance would hit
-// another printed before.
-std::string instancesTooClose(const CommonSlicer& job);
-
 // The files print mode 2 writes for `fileName`: its name without ".gcode", "_", the
 // instance's flat index and ".gcode", one per instance of the job.
 std::vector<std::string> sequentialFileNames(const CommonSlicer& job, const std::string& fileName);

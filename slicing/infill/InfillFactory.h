@@ -72,6 +72,6 @@ public:
     double firstLayerTopPrintSpeed = 1800.0;        // mm/min
     double firstLayerBottomPrintSpeed = 1800.0;     // mm/min
     PrintMode printMode = PrintModeContinuousSlices;
-    double heightClearance = 0.0;  // print mode 1
-    double clearance = 0.0;        // print mode 1
+    double heightClearance = 0.0;  // mm, print modes 1 and 2
+    double clearance = 0.0;        // mm, print modes 1 and 2
 };

@@ -2,11 +2,14 @@
 // the main window, Import, the instance picked in the mesh tree and its X typed into the
 // transform dock, then each slicer window's Slice. The job is refused before it slices in
 // one box that names the model, the status bar does not call it complete, and Save GCode
-// writes no file.
+// writes no file. The same road with a second model beside the cube, printed one after the
+// other under the head's clearances typed into the form: a plate the head cannot print so is
+// refused the same way.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -44,10 +48,13 @@ constexpr const char* kGearWheel = "objects/gearwheel.bin.stl";
 
 class OffBedRoadTest : public SeedCubeRoadTest {
 protected:
-    // The instance's row clicked in the mesh tree, its X typed into the dock.
-    void moveInstanceTo(const QString& xMm)
-    {
-        ASSERT_NO_FATAL_FAILURE(pickLastInstance(viewer));
+    // The instance's row (the last one, or the `index`th) clicked in the mesh tree, its X
+    // typed into the dock.
+    void moveInstanceTo(const QString& xMm, int index = -1) {
+        if (index < 0)
+            ASSERT_NO_FATAL_FAILURE(pickLastInstance(viewer));
+        else
+            ASSERT_NO_FATAL_FAILURE(pickInstance(viewer, index));
         QLineEdit* x = viewer->ui->lineEditXT;
         x->setEnabled(true);
         {
@@ -322,4 +329,185 @@ TEST_F(OffBedRoadTest, ImportsLandInFreeRoomOnTheBed)
         EXPECT_NE(box.icon, QMessageBox::Critical) << box.text.toStdString();
     EXPECT_NE(viewer->quickSliceDialog->quickSlicer, nullptr);
     answerer.boxes.clear();
+}
+
+namespace {
+
+// The shown form of a window as a user fills it for a sequential print: the Scheduling tab
+// clicked, the mode's button clicked, the height clearance and the clearance typed.
+struct SequentialForm {
+    QRadioButton* files;  // print mode 2
+    QRadioButton* bands;  // print mode 1
+    QLineEdit* heightClearance;
+    QLineEdit* clearance;
+    QPushButton* slice;
+
+    template <class Form>
+    static SequentialForm of(const Form& f) {
+        return {f.sequentialFilesPrintingMode, f.sequentialPrintingMode,
+                f.sequentialPrintingHeightClearance, f.sequentialPrintingClearance,
+                f.pushButtonSlice};
+    }
+
+    void choose(QRadioButton* mode, const QString& height, const QString& head) const {
+        ASSERT_NO_FATAL_FAILURE(dialogtesttools::clickTabsTo(mode));
+        ASSERT_TRUE(mode->isVisible());
+        QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(6, mode->height() / 2));
+        ASSERT_TRUE(mode->isChecked()) << mode->objectName().toStdString();
+        for (const auto& [field, text] :
+             {std::pair{heightClearance, height}, std::pair{clearance, head}}) {
+            ASSERT_TRUE(field->isVisible() && field->isEnabled() && !field->isReadOnly())
+                << field->objectName().toStdString();
+            ASSERT_TRUE(dialogtesttools::typeThenLeave(field, text, slice))
+                << field->objectName().toStdString();
+            ASSERT_EQ(field->text(), text);
+        }
+    }
+};
+
+// The highest Z the file reaches before it first extrudes (mm).
+double highestBeforeFirstExtrusion(const std::string& text, const gcodereader::Report& r) {
+    const int first = r.extrusions.empty() ? 0 : r.extrusions.front().line;
+    double highest = 0.0;
+    std::istringstream in(text);
+    int line = 0;
+    for (std::string raw; std::getline(in, raw) && ++line < first;) {
+        const std::string code = raw.substr(0, raw.find(';'));
+        if (code.rfind("G0", 0) != 0 && code.rfind("G1", 0) != 0) continue;
+        const size_t z = code.find(" Z");
+        if (z != std::string::npos) highest = std::max(highest, std::atof(code.c_str() + z + 2));
+    }
+    return highest;
+}
+
+}  // namespace
+
+// The seed cube and a 5 mm cube beside it, in each slicer window, the clearances typed into
+// the form. 5 mm apart their skirts (5.4 mm out) overlap: in print mode 2 (files) and 1
+// (bands) the plate is refused before slicing in one box naming both models, the status bar
+// says why, and nothing is written. 40 mm apart, under a height clearance of 8 mm, the 10 mm
+// cube printed first would stand under the gantry: refused, the cube named. Under 50 mm the
+// two files are written, the later one rising to the cube's top and the clearance before it
+// comes down to its own part.
+TEST_F(OffBedRoadTest, SequentialPlatesAreCheckedBeforeSlicing) {
+    const std::string low = env.work + "/low.stl";
+    writeCubeStl(low, 5.0f);
+    answerNextFileDialog(QString::fromStdString(low));
+    {
+        LogCapture quiet;
+        window.SlicerImportModel();
+    }
+    ASSERT_EQ(instanceCount(), 2u);
+    ASSERT_NO_FATAL_FAILURE(moveInstanceTo("0", 0));
+    // the models as the plate's tree names them
+    QStringList names;
+    for (int i = 0; i < viewer->ui->treeWidget->topLevelItemCount(); ++i)
+        names << viewer->ui->treeWidget->topLevelItem(i)->text(0);
+    ASSERT_EQ(names.size(), 2);
+    ASSERT_TRUE(names[0].endsWith("cube.stl") && names[1].endsWith("low.stl"))
+        << names.join(", ").toStdString();
+    struct Window {
+        const char* name;
+        std::function<SequentialForm()> open;
+        QAction* save;
+        std::function<bool()> hasResult;
+    };
+    const Window windows[] = {
+        {"quick",
+         [this] {
+             {
+                 LogCapture quiet;
+                 window.ui->actionSlicerQuintrel->trigger();
+             }
+             QuickSliceDialog* quick = viewer->quickSliceDialog;
+             return SequentialForm::of(*quick->globalEntry.ui);
+         },
+         window.ui->actionQuickSliceSaveGCode,
+         [this] { return viewer->quickSliceDialog->quickSlicer != nullptr; }},
+        {"detailed",
+         [this] {
+             {
+                 LogCapture quiet;
+                 window.ui->actionSlicerSlice->trigger();
+             }
+             SliceDialog* detailed = viewer->sliceDialog;
+             return SequentialForm::of(detailed->form.ui);
+         },
+         window.ui->actionSliceSaveGCode,
+         [this] { return viewer->sliceDialog->slicer != nullptr; }},
+    };
+    struct Case {
+        const char* name;
+        bool files;        // print mode 2, else 1
+        const char* lowX;  // the 5 mm cube's centre; the seed cube stands at 0
+        const char* heightClearance;
+        const char* fault;  // in the box, or null: the plate prints
+    };
+    const Case cases[] = {
+        {"files, 5 mm apart", true, "12.5", "50",
+         "These parts stand closer to each other than the head clearance of 20 mm, their skirt, "
+         "brim and raft "
+         "included: %1 and %2, 0 mm apart."},
+        {"bands, 5 mm apart", false, "12.5", "50",
+         "These parts stand closer to each other than the head clearance of 20 mm, their skirt, "
+         "brim and raft "
+         "included: %1 and %2, 0 mm apart."},
+        {"files, tall part first", true, "47.5", "8",
+         "These parts are taller than the height clearance of 8 mm and print before others: %1, 10 "
+         "mm."},
+        {"files, 40 mm apart", true, "47.5", "50", nullptr},
+    };
+    for (const Window& w : windows) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.name);
+            ASSERT_NO_FATAL_FAILURE(moveInstanceTo(c.lowX, 1));
+            const SequentialForm form = w.open();
+            ASSERT_NO_FATAL_FAILURE(
+                form.choose(c.files ? form.files : form.bands, c.heightClearance, "20"));
+            answerer.boxes.clear();
+            click(form.slice);
+            // the boxes of the Slice, then the Save
+            const std::vector<ModalAnswerer::Box> sliced = answerer.boxes;
+            answerer.boxes.clear();
+            const std::string file =
+                std::string("sequential-") + w.name + "-" + std::to_string(&c - cases);
+            answerNextFileDialog(work(file));
+            {
+                LogCapture quiet;
+                w.save->trigger();
+            }
+            fileAnswers.clear();  // a refused plate leaves nothing to save: no file dialog
+            answerer.boxes.clear();
+            const QString files[] = {work(file + "_0.gcode"), work(file + "_1.gcode"),
+                                     work(file + ".gcode")};
+            if (c.fault != nullptr) {
+                QString all;
+                for (const ModalAnswerer::Box& box : sliced)
+                    all += box.title + ": " + box.text + "\n";
+                ASSERT_EQ(sliced.size(), 1u) << all.toStdString();
+                const QString text = sliced[0].text;
+                EXPECT_TRUE(text.startsWith("This job cannot be printed:\n")) << text.toStdString();
+                const QString fault =
+                    QString(c.fault).replace("%1", names[0]).replace("%2", names[1]);
+                EXPECT_TRUE(text.contains(fault)) << text.toStdString();
+                EXPECT_EQ(
+                    window.statusBar()->currentMessage(),
+                    "Not sliced: the print head cannot print these parts one after the other");
+                EXPECT_FALSE(w.hasResult());
+                for (const QString& f : files) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+                continue;
+            }
+            for (const ModalAnswerer::Box& box : sliced)
+                EXPECT_FALSE(box.icon == QMessageBox::Critical) << box.text.toStdString();
+            ASSERT_TRUE(w.hasResult());
+            ASSERT_TRUE(QFile::exists(files[0]));
+            ASSERT_TRUE(QFile::exists(files[1]));
+            const std::string later = readFileBytes(files[1].toStdString());
+            const gcodereader::Report r = gcodereader::readGCode(later);
+            EXPECT_TRUE(r.ok()) << r.errorText();
+            EXPECT_NEAR(r.highestPrinted(), 5.0, 0.5);
+            // the cube's 10 mm and the 20 mm of clearance typed, not a millimetre above the cube
+            EXPECT_GE(highestBeforeFirstExtrusion(later, r), 30.0 - 1e-6);
+        }
+    }
 }

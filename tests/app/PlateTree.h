@@ -30,3 +30,27 @@ inline void pickLastInstance(OgreViewer* viewer)
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(instance).center());
     ASSERT_NE(viewer->selectedNode, nullptr);
 }
+
+// The `index`th instance's row (in tree order) clicked in the viewer's mesh tree, the other
+// picked rows clicked away first, so that the transform dock acts on that instance alone; a
+// fatal failure when it is not the one selected.
+inline void pickInstance(OgreViewer* viewer, int index) {
+    QTreeWidget* tree = viewer->ui->treeWidget;
+    QTreeWidgetItem* instance = nullptr;
+    int seen = 0;
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+        if ((*it)->type() == TreeItemMeshInstance && seen++ == index) instance = *it;
+    ASSERT_NE(instance, nullptr);
+    tree->expandAll();
+    tree->scrollToItem(instance);
+    ASSERT_TRUE(showActive(tree->window()));
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+        if (*it != instance && (*it)->type() == TreeItemMeshInstance && (*it)->isSelected())
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              tree->visualItemRect(*it).center());
+    if (!instance->isSelected())
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(instance).center());
+    ASSERT_NE(viewer->selectedNode, nullptr);
+    ASSERT_EQ(viewer->selectedNode, viewer->treeItemObjects.at(instance)->getParentSceneNode());
+}

@@ -80,8 +80,10 @@ TEST_F(SequentialSaveTest, InstancesCloserThanTheHeadAreRefusedInOneBox)
     ASSERT_EQ(answerer.boxes.size(), 1u);
     const QString text = answerer.boxes.front().text;
     EXPECT_TRUE(text.contains("closer to each other than the head clearance of 10 mm")) << text.toStdString();
-    for (const char* pair : {"instances 0 and 1", "instances 0 and 2", "instances 0 and 3",
-                             "instances 2 and 3"})
+    for (const char* pair : {"cube (instance 1) and cube (instance 2), 5 mm apart",
+                             "cube (instance 1) and cube (instance 3), 5 mm apart",
+                             "cube (instance 1) and cube (instance 4), 7.071 mm apart",
+                             "cube (instance 3) and cube (instance 4), 5 mm apart"})
         EXPECT_TRUE(text.contains(pair)) << pair << "\n" << text.toStdString();
     for (int k = 0; k < 4; ++k)
         EXPECT_FALSE(QFile::exists(work("close_" + std::to_string(k) + ".gcode")));

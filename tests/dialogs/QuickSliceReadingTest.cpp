@@ -176,18 +176,20 @@ TEST_F(QuickSliceReadingTest, JobValuesFollowTheirUnitsAndTypes)
     }
 }
 
-TEST_F(QuickSliceReadingTest, PrintModeOneTakesBothClearances)
-{
-    ui->sequentialPrintingMode->setChecked(true);
+// Both sequential modes print part after part: each keeps the head's clearances as typed
+// (the files of mode 2 lost them, and their later files rose only a millimetre above the
+// finished parts).
+TEST_F(QuickSliceReadingTest, BothSequentialModesTakeBothClearances) {
     ui->sequentialPrintingHeightClearance->setText("3.5");
     ui->sequentialPrintingClearance->setText("12");
-    ASSERT_TRUE(allMeshes());
-    EXPECT_EQ(dialog->jobValues.mode.printMode, 1u);
-    EXPECT_DOUBLE_EQ(dialog->jobValues.mode.heightClearance, 3.5);
-    EXPECT_DOUBLE_EQ(dialog->jobValues.mode.clearance, 12.0);
-    ui->sequentialFilesPrintingMode->setChecked(true);
-    ASSERT_TRUE(allMeshes());
-    EXPECT_EQ(dialog->jobValues.mode.printMode, 2u);
+    for (QRadioButton* button : {ui->sequentialPrintingMode, ui->sequentialFilesPrintingMode}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        button->setChecked(true);
+        ASSERT_TRUE(allMeshes());
+        EXPECT_EQ(dialog->jobValues.mode.printMode, button == ui->sequentialPrintingMode ? 1u : 2u);
+        EXPECT_DOUBLE_EQ(dialog->jobValues.mode.heightClearance, 3.5);
+        EXPECT_DOUBLE_EQ(dialog->jobValues.mode.clearance, 12.0);
+    }
 }
 
 TEST_F(QuickSliceReadingTest, NoPrintModeStopsEitherRoadWithItsBox)

@@ -405,6 +405,8 @@ TEST_F(SliceDialogRunTest, TheAssemblyGivesEachConfiguredModelOneConfigurationPe
     g.skirtDialogs[0]->ui.Distance->setText("3");
     g.skirtDialogs[2]->ui.Distance->setText("9");  // not used: range 2 has no skirt of its own
     g.rangeForms[2]->sequentialFilesPrintingMode->setChecked(true);
+    g.rangeForms[2]->sequentialPrintingHeightClearance->setText("20");
+    g.rangeForms[2]->sequentialPrintingClearance->setText("30");
     dialog->form.gcodeEditors[2].textEditGCode->setPlainText("; start");
     dialog->form.gcodeEditors[3].textEditGCode->setPlainText("; end");
     {
@@ -450,7 +452,9 @@ TEST_F(SliceDialogRunTest, TheAssemblyGivesEachConfiguredModelOneConfigurationPe
         const DetailedJobSettings& s = *dialog->jobSettings;
         EXPECT_EQ(s.gcodePrefix, "; start");
         EXPECT_EQ(s.gcodeSuffix, "; end");
-        EXPECT_EQ(s.printMode, 2u);  // the last range's
+        EXPECT_EQ(s.printMode, 2u);  // the last range's, with its head clearances
+        EXPECT_DOUBLE_EQ(s.heightClearance, 20.0);
+        EXPECT_DOUBLE_EQ(s.clearance, 30.0);
     }
     {
         SCOPED_TRACE("merged surfaces: only the top/bottom pattern");

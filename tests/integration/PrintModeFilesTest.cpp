@@ -122,7 +122,8 @@ TEST_P(PrintModeFiles, EveryDialectGivesFilesAPrinterTakes)
         ASSERT_NE(model, nullptr);
         launcher.addMesh(model, "Cube", {{-10, 0}, {10, 0}});
         QuickSlicer& job = launcher.launch();
-        job.clearanceHeight = 1.5; // bands of a few layers
+        // bands of a few layers; in print mode 2 the gantry's height, above the cubes
+        job.clearanceHeight = c.printMode == PrintModeSequentialMeshes ? 10.0 : 1.5;
         harness::setSection(job, &SlicerConfiguration::skirt, &skirt);
         harness::setSection(job, &SlicerConfiguration::brim, &brim);
         harness::setSection(job, &SlicerConfiguration::raft, &raft);
@@ -197,6 +198,10 @@ struct SavedJob {
     double jobSeconds = 0.0;                // the statistics' firmware-style time
     std::vector<double> instanceSeconds;    // the same per instance: its slices' times
 };
+
+// The height clearance of a sequential mode: bands of 2 mm in print mode 1, a gantry above
+// the 5 mm cubes in print mode 2.
+double bandOrGantry(PrintMode mode) { return mode == PrintModeSequentialMeshes ? 10.0 : 2.0; }
 
 SavedJob sliceCubes(const std::string& dirName, const std::vector<CubeSpec>& cubes,
                     harness::QuickJobSettings settings, double clearanceHeight, double clearance)
@@ -378,7 +383,7 @@ TEST(SequentialStatistics, FeatureRowsAsInTheContinuousMode)
         SCOPED_TRACE(mode);
         settings.printMode = mode;
         const SavedJob saved =
-            sliceCubes("Stats" + std::to_string(mode), cubes, settings, 2.0, 0.5);
+            sliceCubes("Stats" + std::to_string(mode), cubes, settings, bandOrGantry(mode), 0.5);
         for (const auto& [key, length] : continuous.features) {
             if (key == "Z Move")
                 continue;
@@ -413,8 +418,8 @@ TEST(SequentialGriffinHeader, EveryFileTellsItsToolsAndTime)
     for (const PrintMode mode : {PrintModePartialSequentialMeshes, PrintModeSequentialMeshes}) {
         SCOPED_TRACE(mode);
         settings.printMode = mode;
-        const SavedJob saved =
-            sliceCubes("GriffinHeader" + std::to_string(mode), cubes, settings, 2.0, 0.5);
+        const SavedJob saved = sliceCubes("GriffinHeader" + std::to_string(mode), cubes, settings,
+                                          bandOrGantry(mode), 0.5);
         ASSERT_EQ(saved.texts.size(), mode == 2 ? cubes.size() : 1u);
         ASSERT_EQ(saved.instanceSeconds.size(), cubes.size());
         double filesSeconds = 0.0;

@@ -168,6 +168,41 @@ inline std::vector<std::pair<double, double>> gridOffsets(int count, double gapM
     return offsets;
 }
 
+// Centres (mm, from the bed centre) of parts of the given footprints (width and depth, mm),
+// in order, in rows of as many parts as a near square grid has columns: `gapMm` between the
+// footprints of neighbours in a row and between one row's deepest footprint and the next
+// row's, the whole plate centred.
+inline std::vector<std::pair<double, double>> rowOffsets(
+    const std::vector<std::pair<double, double>>& footprints, double gapMm) {
+    std::vector<std::pair<double, double>> offsets;
+    const size_t count = footprints.size();
+    if (count == 0) return offsets;
+    const size_t columns = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
+    std::vector<double> rowDepths;
+    for (size_t first = 0; first < count; first += columns) {
+        double depth = 0.0;
+        for (size_t k = first; k < std::min(count, first + columns); ++k)
+            depth = std::max(depth, footprints[k].second);
+        rowDepths.push_back(depth);
+    }
+    double plateDepth = gapMm * static_cast<double>(rowDepths.size() - 1);
+    for (double depth : rowDepths) plateDepth += depth;
+    double rowBottom = -plateDepth / 2.0;
+    for (size_t row = 0; row < rowDepths.size(); ++row) {
+        const size_t first = row * columns, end = std::min(count, first + columns);
+        double rowWidth = gapMm * static_cast<double>(end - first - 1);
+        for (size_t k = first; k < end; ++k) rowWidth += footprints[k].first;
+        double left = -rowWidth / 2.0;
+        for (size_t k = first; k < end; ++k) {
+            offsets.emplace_back(left + footprints[k].first / 2.0,
+                                 rowBottom + rowDepths[row] / 2.0);
+            left += footprints[k].first + gapMm;
+        }
+        rowBottom += rowDepths[row] + gapMm;
+    }
+    return offsets;
+}
+
 // A rotation that stands a model whose up axis is +y upright (+y becomes +z).
 inline void yUpToZUp(double m[16])
 {

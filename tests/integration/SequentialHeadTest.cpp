@@ -71,7 +71,8 @@ Written sliceTParts(const JobCase& c)
         launcher.addMesh(model, "T",
                          harness::gridOffsets(4, c.gapMm, kPartWidthMm, kPartDepthMm));
         QuickSlicer& job = launcher.launch();
-        job.clearanceHeight = 2.0;
+        // bands of 2 mm in print mode 1; in print mode 2 the gantry passes above the parts
+        job.clearanceHeight = c.printMode == PrintModeSequentialMeshes ? 20.0 : 2.0;
         job.clearance = c.clearanceMm;
         RecordingReport report;
         job.run(nullptr, nullptr, nullptr, nullptr, &report);
@@ -163,11 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                     JobCase{PrintModeContinuousSlices, 2, 25.0, 10.0},
                     JobCase{PrintModePartialSequentialMeshes, 2, 25.0, 10.0},
                     JobCase{PrintModeSequentialMeshes, 2, 25.0, 10.0},
-                    // closer, with a head clearance that still fits between them
-                    JobCase{PrintModePartialSequentialMeshes, 1, 10.0, 8.0},
-                    JobCase{PrintModeSequentialMeshes, 1, 10.0, 8.0},
-                    JobCase{PrintModePartialSequentialMeshes, 2, 10.0, 8.0},
-                    JobCase{PrintModeSequentialMeshes, 2, 10.0, 8.0}),
+                    // closer, with a head clearance that still fits between their skirts
+                    JobCase{PrintModePartialSequentialMeshes, 1, 20.0, 8.0},
+                    JobCase{PrintModeSequentialMeshes, 1, 20.0, 8.0},
+                    JobCase{PrintModePartialSequentialMeshes, 2, 20.0, 8.0},
+                    JobCase{PrintModeSequentialMeshes, 2, 20.0, 8.0}),
     [](const testing::TestParamInfo<JobCase>& info) {
         return "Mode" + std::to_string(info.param.printMode) + "Tools" +
                std::to_string(info.param.extruders) + "Gap" +
@@ -187,6 +188,8 @@ TEST(SequentialHeadClearance, InstancesTooCloseAreRefused)
         {{PrintModePartialSequentialMeshes, 1, 10.0, 15.0}, true},
         {{PrintModeSequentialMeshes, 1, 10.0, 15.0}, true},
         {{PrintModeSequentialMeshes, 1, 25.0, 10.0}, false},
+        // 10 mm between the parts, but their skirts (5.4 mm round each) leave 0 between them
+        {{PrintModeSequentialMeshes, 1, 10.0, 8.0}, true},
         {{PrintModeContinuousSlices, 1, 10.0, 15.0}, false},
     };
     for (const Row& row : rows) {
@@ -198,7 +201,9 @@ TEST(SequentialHeadClearance, InstancesTooCloseAreRefused)
             EXPECT_EQ(e.find("closer to each other than the head clearance") != std::string::npos,
                       row.refused)
                 << e;
-            EXPECT_EQ(e.find("instances 0 and 1 (") != std::string::npos, row.refused) << e;
+            EXPECT_EQ(e.find("T (instance 1) and T (instance 2), ") != std::string::npos,
+                      row.refused)
+                << e;
             EXPECT_EQ(w.files[d].empty(), row.refused);
         }
     }

@@ -55,6 +55,7 @@ struct Plate {
     std::vector<int> counts;
     double gapMm;
     double pitchWidthMm, pitchDepthMm;
+    double gantryMm = 40.0;  // the height clearance of print mode 2
 };
 
 PlateFiles slicePlate(const Plate& plate, const PlateCase& c, const std::string& name,
@@ -86,7 +87,8 @@ PlateFiles slicePlate(const Plate& plate, const PlateCase& c, const std::string&
             cell += n;
         }
         QuickSlicer& job = launcher.launch();
-        job.clearanceHeight = 2.0;
+        // bands of 2 mm in print mode 1; in print mode 2 the gantry passes above the parts
+        job.clearanceHeight = c.printMode == PrintModeSequentialMeshes ? plate.gantryMm : 2.0;
         job.clearance = kClearanceMm;
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
         for (uint32_t number = 0; number < 4; ++number) {
@@ -254,7 +256,9 @@ TEST(SequentialPlateFiles, ALaterFileDescribesAndHomesAsItPrints)
 }
 
 // Nine cubes 5 mm apart, under a head of 10 mm clearance: both sequential modes refuse the
-// plate, naming every pair too close (side by side and corner to corner), and write nothing.
+// plate, naming every pair too close (side by side and corner to corner) as the tree names
+// them, and write nothing. The gaps are taken between the skirts' outer edges, 5.4 mm round
+// each cube: neighbours' skirts overlap, the cubes two apart keep 14.2 mm.
 TEST(SequentialPlateClearance, InstancesCloserThanTheHeadAreRefused)
 {
     const Plate plate{{addCube}, {9}, 5.0, 20.0, 20.0};
@@ -268,20 +272,92 @@ TEST(SequentialPlateClearance, InstancesCloserThanTheHeadAreRefused)
             EXPECT_TRUE(w.texts[d].empty());
             const std::string& e = w.errors[d];
             EXPECT_NE(e.find("closer to each other than the head clearance of 10 mm"), std::string::npos) << e;
-            // the grid's rows of three: neighbours across (0-1), along (0-3) and diagonal (0-4),
-            // measured between the outer lines' middles
+            // the grid's rows of three: neighbours across (1-2), along (1-4) and diagonal (1-5)
             int pairs = 0;
-            for (size_t at = e.find("instances "); at != std::string::npos; at = e.find("instances ", at + 1))
+            for (size_t at = e.find(" mm apart"); at != std::string::npos;
+                 at = e.find(" mm apart", at + 1))
                 ++pairs;
-            EXPECT_EQ(pairs, 6 + 6 + 8 + 1) << e; // the pairs and the sentence's own word
-            for (const char* pair : {"instances 0 and 1 (5.4 mm)", "instances 0 and 3 (5.4 mm)",
-                                     "instances 0 and 4 (7.63675 mm)", "instances 7 and 8 (5.4 mm)"})
+            EXPECT_EQ(pairs, 6 + 6 + 8) << e;
+            for (const char* pair : {"model0 (instance 1) and model0 (instance 2), 0 mm apart",
+                                     "model0 (instance 1) and model0 (instance 4), 0 mm apart",
+                                     "model0 (instance 1) and model0 (instance 5), 0 mm apart",
+                                     "model0 (instance 8) and model0 (instance 9), 0 mm apart"})
                 EXPECT_NE(e.find(pair), std::string::npos) << pair << "\n" << e;
-            EXPECT_EQ(e.find("instances 0 and 2 "), std::string::npos) << e;
+            EXPECT_EQ(e.find("model0 (instance 1) and model0 (instance 3)"), std::string::npos)
+                << e;
         }
         for (const std::string& file : w.folder)
             ADD_FAILURE() << "written: " << file;
     }
+}
+
+// Print mode 2 under a gantry 25 mm above the nozzle: the 30 mm T printed before the cube
+// would stand under the gantry while the cube prints, so the plate is refused, the T named,
+// and nothing written; printed last, the T passes.
+TEST(SequentialPlateGantry, ATallPartPrintedFirstIsRefused) {
+    struct Order {
+        const char* name;
+        std::vector<void (*)(MeshModel&)> models;
+        bool refused;
+    };
+    const Order orders[] = {{"T first", {addT, addCube}, true}, {"T last", {addCube, addT}, false}};
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.name);
+        Plate plate{o.models, {1, 1}, 25.0, 40.0, 20.0};
+        plate.gantryMm = 25.0;
+        const PlateFiles w =
+            slicePlate(plate, {PrintModeSequentialMeshes, 1},
+                       std::string("SequentialGantry_") + (o.refused ? "1" : "0"), plateSettings());
+        for (uint32_t d = 0; d < 4; ++d) {
+            SCOPED_TRACE(kDialects[d]);
+            const std::string& e = w.errors[d];
+            EXPECT_EQ(e.find("taller than the height clearance of 25 mm and print before others: "
+                             "model0, 30 mm.") != std::string::npos,
+                      o.refused)
+                << e;
+            EXPECT_EQ(w.texts[d].size(), o.refused ? 0u : 2u) << e;
+        }
+        EXPECT_EQ(w.folder.size(), o.refused ? 0u : 8u);
+    }
+}
+
+// The plate of different models as the slice job benchmark lays it out: the T (40 mm wide)
+// and the 20 mm cube side by side with a gap of 5 mm between their outlines, whatever their
+// sizes (a grid pitched by the largest footprint left 15 mm). The outer lines' middles lie
+// half a line inside each outline.
+TEST(PlateLayout, DifferentModelsStandTheGapApart) {
+    const auto offsets = harness::rowOffsets({{40.0, 10.0}, {20.0, 20.0}}, 5.0);
+    ASSERT_EQ(offsets.size(), 2u);
+    const fs::path dir = scratchDir("PlateLayout");
+    const auto previous = fs::current_path();
+    fs::current_path(dir);
+    std::string text, error;
+    {
+        harness::QuickJobSettings settings = plateSettings();
+        settings.skirtLoops = 0;
+        settings.brimMm = 0.0;
+        harness::QuickJobLauncher launcher(settings);
+        for (auto add : {addT, addCube}) {
+            launcher.models.push_back(std::make_unique<MeshModel>());
+            add(*launcher.models.back());
+        }
+        launcher.addMesh(launcher.models[0].get(), "T", {offsets[0]});
+        launcher.addMesh(launcher.models[1].get(), "cube", {offsets[1]});
+        QuickSlicer& job = launcher.launch();
+        job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(harness::writeAsSaved(job, "layout.gcode", error)) << error;
+        text = readFileBytes("layout.gcode");
+    }
+    fs::current_path(previous);
+    const gcodereader::Report r = gcodereader::readGCode(text);
+    ASSERT_TRUE(r.ok()) << r.errorText();
+    // the T's right-hand edge and the cube's left-hand one on the bed (its centre at 100, 100)
+    const double split = 100.0 + offsets[0].first + 20.0 + 2.5;
+    double tRight = -1e300, cubeLeft = 1e300;
+    for (const gcodereader::Extrusion& e : r.extrusions)
+        (e.x < split ? tRight : cubeLeft) =
+            e.x < split ? std::max(tRight, e.x) : std::min(cubeLeft, e.x);
+    EXPECT_NEAR(cubeLeft - tRight - 0.4, 5.0, 0.02);
 }
 
 } // namespace
