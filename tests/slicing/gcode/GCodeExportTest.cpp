@@ -379,7 +379,8 @@ TEST_F(ExportTest, EveryUsedToolAndTheBedAreWaitedFor) {
     ASSERT_TRUE(save("G90\nG21\n")) << error;
     const gcodereader::Report r = gcodereader::readGCode(text);
     EXPECT_TRUE(r.ok()) << r.errorText();
-    EXPECT_EQ(count(text, "M109 S210 T0\n"), 1u) << text;
+    // the printer starts on T0: its wait may name it or not, once
+    EXPECT_EQ(count(text, "M109 S210 T0\n") + count(text, "M109 S210\n"), 1u) << text;
     EXPECT_EQ(count(text, "M109 S210 T1\n"), 1u);
     const size_t wait = text.find("M190 S60\n");
     ASSERT_NE(wait, std::string::npos);
