@@ -16,6 +16,7 @@
 #include "dialogs/DialogFieldChecks.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/FormCopy.h"
+#include "dialogs/SlicerSubWindows.h"
 #include "ui_extruderConfiguration.h"
 #include "ui_quickSlice.h"
 #include "viewer/OgreViewer.h"
@@ -364,18 +365,9 @@ void QuickSliceDialog::useDefaultExtruderInRow(int row)
 void QuickSliceDialog::showInsetsExtruderConfiguration()
 {
     QTableWidget* table = globalEntry.ui->InsetsExtrusionWidths;
-    int row = table->currentRow();
-    // nothing selected, as the window opens: the first row's
-    if (row < 0 && table->rowCount() > 0) {
-        row = 0;
-        table->setCurrentCell(0, 0);
-    }
-    if (row < 0) {
-        QMessageBox::information(
-            window, tr("Insets"),
-            tr("Insert an inset row first: the button opens the extruder of the selected row."));
+    const int row = slicersubwindows::insetRowToConfigure(table, window);
+    if (row < 0)
         return;
-    }
     if (size_t(row) >= globalEntry.insetExtruderDialogs.size()) return;
     ExtruderDialog* dialog = globalEntry.insetExtruderDialogs[size_t(row)];
     QTableWidgetItem* width = table->item(row, 0);

@@ -14,6 +14,7 @@
 #include "app/WindowRaise.h"
 #include "dialogs/DialogFieldChecks.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/SlicerSubWindows.h"
 #include "ui_extruderConfiguration.h"
 #include "viewer/OgreViewer.h"
 
@@ -211,18 +212,9 @@ void SliceDialog::showInsetsExtruderConfiguration()
     if (form.window == nullptr)
         return;
     QTableWidget* table = form.ui.InsetsExtrusionWidths;
-    int row = table->currentRow();
-    // nothing selected, as the window opens: the first row's
-    if (row < 0 && table->rowCount() > 0) {
-        row = 0;
-        table->setCurrentCell(0, 0);
-    }
-    if (row < 0) {
-        QMessageBox::information(
-            form.window, tr("Insets"),
-            tr("Insert an inset row first: the button opens the extruder of the selected row."));
+    const int row = slicersubwindows::insetRowToConfigure(table, form.window);
+    if (row < 0)
         return;
-    }
     if (size_t(row) >= form.insetExtruderDialogs.size()) return;
     ExtruderDialog* d = form.insetExtruderDialogs[size_t(row)];
     if (d == nullptr)

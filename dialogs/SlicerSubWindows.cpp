@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QSystemTrayIcon>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -28,6 +29,21 @@
 #include "viewer/OgreViewer.h"
 
 namespace slicersubwindows {
+
+int insetRowToConfigure(QTableWidget* table, QWidget* window)
+{
+    int row = table->currentRow();
+    // nothing selected, as the window opens: the first row's
+    if (row < 0 && table->rowCount() > 0) {
+        row = 0;
+        table->setCurrentCell(0, 0);
+    }
+    if (row < 0)
+        QMessageBox::information(
+            window, QObject::tr("Insets"),
+            QObject::tr("Insert an inset row first: the button opens the extruder of the selected row."));
+    return row;
+}
 
 namespace {
 

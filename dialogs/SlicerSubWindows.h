@@ -27,10 +27,16 @@ class AdvancedInfillConfiguration;
 class QLineEdit;
 class Ui_gCodeSimpleEditor;
 class QProgressBar;
+class QTableWidget;
 class WipeTowersDialog;
 struct TowerRecord;
 
 namespace slicersubwindows {
+
+// The insets table's row whose extruder the Extruder Configuration button opens: the
+// selected one, or the first when nothing is selected (it is then selected); -1, after a box
+// saying what to do, when the table has no row.
+int insetRowToConfigure(QTableWidget* table, QWidget* window);
 
 // Makes each sub-window the dialog does not have yet, as its child.
 template <class Dialog>
