@@ -31,7 +31,14 @@ int64_t cross(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint& a, cons
     return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
 }
 
-// Andrew's monotone chain: the counter-clockwise hull of the points.
+ClipperLib::IntPoint grid(double x, double y)
+{
+    return ClipperLib::IntPoint(ClipperLib::cInt(std::llround(x)), ClipperLib::cInt(std::llround(y)));
+}
+
+}  // namespace
+
+// Andrew's monotone chain.
 ClipperLib::Path convexHull(std::vector<ClipperLib::IntPoint> points)
 {
     std::sort(points.begin(), points.end(), [](const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
@@ -55,13 +62,6 @@ ClipperLib::Path convexHull(std::vector<ClipperLib::IntPoint> points)
     hull.resize(k - 1);
     return hull;
 }
-
-ClipperLib::IntPoint grid(double x, double y)
-{
-    return ClipperLib::IntPoint(ClipperLib::cInt(std::llround(x)), ClipperLib::cInt(std::llround(y)));
-}
-
-}  // namespace
 
 AdhesionReach adhesionReach(const SlicerConfiguration& c)
 {

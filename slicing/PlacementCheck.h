@@ -20,6 +20,10 @@ struct AdhesionReach {
 };
 AdhesionReach adhesionReach(const SlicerConfiguration& configuration);
 
+// The counter-clockwise convex hull of the points; fewer than three distinct points are
+// returned as they are.
+ClipperLib::Path convexHull(std::vector<ClipperLib::IntPoint> points);
+
 // The outline of a placed mesh seen from above (its convex hull, micrometres), from its
 // triangles as the job places them; from its box when the triangles are gone.
 ClipperLib::Path placedOutline(const MeshModel& mesh, const double transform[16]);

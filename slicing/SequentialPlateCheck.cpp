@@ -104,33 +104,6 @@ int64_t placedTop(const MeshModel& mesh, const double transform[16]) {
     return std::llround(std::min(top, 1e15));
 }
 
-int64_t cross(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint& a,
-              const ClipperLib::IntPoint& b) {
-    return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
-}
-
-// The counter-clockwise hull of the points (Andrew's monotone chain).
-ClipperLib::Path hullOf(std::vector<ClipperLib::IntPoint> points) {
-    std::sort(points.begin(), points.end(),
-              [](const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
-                  return a.X < b.X || (a.X == b.X && a.Y < b.Y);
-              });
-    points.erase(std::unique(points.begin(), points.end()), points.end());
-    if (points.size() < 3) return points;
-    ClipperLib::Path hull(2 * points.size());
-    size_t k = 0;
-    for (const ClipperLib::IntPoint& p : points) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
-        hull[k++] = p;
-    }
-    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
-        hull[k++] = points[i];
-    }
-    hull.resize(k - 1);
-    return hull;
-}
-
 // Each part's name as the tree shows it; where several parts share one (instances of one
 // mesh), their rank among them in print order.
 void nameInstances(std::vector<SequentialPart>& parts) {
@@ -307,7 +280,7 @@ SequentialPlate slicedSequentialPlate(const CommonSlicer& job, PrintMode printMo
                             halfWidth = std::max<int64_t>(halfWidth,
                                                           s->islands.extrusionWidths.front() / 2);
                     }
-            part.outline = hullOf(std::move(points));
+            part.outline = convexHull(std::move(points));
             part.reach = halfWidth + (instance != nullptr ? adhesionEdge(*mesh, *instance) : 0);
             ++k;
         }
